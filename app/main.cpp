@@ -1,0 +1,105 @@
+// The skeeter executable. For now it runs the engine loop, headless or in an empty window;
+// the game itself plugs in here as its pieces land.
+#include <SDL.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "engine/core/World.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;
+  double seconds = -1;
+  uint64_t seed = 0x5EED;
+  std::string dataDir;
+  double frameTime = 0;  // 0: real time
+};
+
+bool ShouldStop(const engine::World& world, const Options& o) {
+  if (o.frames >= 0 && world.GetTime().FrameCount() >= o.frames) return true;
+  if (o.seconds >= 0 && world.GetTime().RealTime() >= o.seconds) return true;
+  return false;
+}
+
+void Step(engine::World& world, const Options& o) {
+  if (o.frameTime > 0) {
+    world.RunFrame(o.frameTime);
+  } else {
+    world.RunFrame();
+  }
+}
+
+int RunHeadless(const Options& o) {
+  engine::WorldOptions wo;
+  wo.seed = o.seed;
+  engine::World world(wo);
+  if (o.frames < 0 && o.seconds < 0) {
+    world.GetLog().Warning("Headless run with neither --frames nor --seconds: running 600 frames");
+  }
+  Options bounded = o;
+  if (o.frames < 0 && o.seconds < 0) bounded.frames = 600;
+  world.GetLog().Info("Headless engine loop started (no game content yet)");
+  while (!ShouldStop(world, bounded)) Step(world, bounded);
+  world.GetLog().Info("Ran {} frames, {:.2f} s of game time", world.GetTime().FrameCount(),
+                      world.GetTime().GameTime());
+  return 0;
+}
+
+int RunWindowed(const Options& o) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "[warning] No display (%s): running the headless loop instead\n",
+                 SDL_GetError());
+    return RunHeadless(o);
+  }
+  SDL_Window* window = SDL_CreateWindow("Skeeter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        1280, 720, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    std::fprintf(stderr, "[warning] Cannot open a window (%s): running headless\n",
+                 SDL_GetError());
+    SDL_Quit();
+    return RunHeadless(o);
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  engine::WorldOptions wo;
+  wo.seed = o.seed;
+  engine::World world(wo);
+  world.GetLog().Info("Empty window: the engine loop runs, the game is not in yet. Close it to quit.");
+  bool running = true;
+  while (running && !ShouldStop(world, o)) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) running = false;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+    }
+    Step(world, o);
+    if (renderer) {
+      SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderPresent(renderer);
+    } else {
+      SDL_Delay(16);
+    }
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Skeeter: fly a mosquito through a family's house"};
+  Options o;
+  app.add_flag("--headless", o.headless, "Run without a window, sound or haptics");
+  app.add_option("--frames", o.frames, "Stop after this many frames");
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time");
+  app.add_option("--frame-time", o.frameTime, "Drive each frame with this many seconds");
+  app.add_option("--seed", o.seed, "Seed of the random source");
+  app.add_option("--data-dir", o.dataDir, "Directory of saved preferences");
+  CLI11_PARSE(app, argc, argv);
+  return o.headless ? RunHeadless(o) : RunWindowed(o);
+}

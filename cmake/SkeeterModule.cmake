@@ -1,0 +1,53 @@
+# A module is one folder of sources (engine/core, engine/physics, game/levels, ...) built as
+# an object library named after its path (engine_core). Executables link every module, so
+# registrations made by static objects are never dropped by the linker.
+
+function(skeeter_add_modules layer)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*)
+  list(SORT children)
+  foreach(dir ${children})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# skeeter_module(DEPS <modules and outside targets>)
+function(skeeter_module)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name ${rel})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY SKEETER_MODULES ${name})
+  set(module_deps "")
+  foreach(d ${M_DEPS})
+    if(NOT d MATCHES "::")
+      list(APPEND module_deps ${d})
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY SKEETER_DEPS_${name} ${module_deps})
+endfunction()
+
+# The module and every module it needs, directly or not (object libraries do not pass their
+# objects on, so a test binary links the whole set).
+function(skeeter_module_closure name out)
+  set(result "")
+  set(todo ${name})
+  while(todo)
+    list(POP_FRONT todo m)
+    if(NOT m IN_LIST result)
+      list(APPEND result ${m})
+      get_property(deps GLOBAL PROPERTY SKEETER_DEPS_${m})
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(skeeter_all_modules out)
+  get_property(mods GLOBAL PROPERTY SKEETER_MODULES)
+  set(${out} ${mods} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// Names a run-time listener added as a plain function, so it can be removed again.
+using ListenerId = uint64_t;
+
+// A multicast callback: an ordered list of handlers. Adding the same handler twice runs it
+// twice; removing takes out the most recently added equal entry; a raise walks the list as
+// it was when the raise began, so handlers added or removed meanwhile do not change it.
+// Handlers on objects that have been destroyed are skipped: a destroyed object is absent.
+template <class... Args>
+class Event {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  template <class T>
+  void Add(T* target, void (T::*method)(Args...)) {
+    Entry e;
+    e.key = KeyOf(target, method);
+    e.fn = [target, method](Args... args) { (target->*method)(args...); };
+    if constexpr (std::is_base_of_v<Object, T>) e.life = static_cast<const Object*>(target)->Life();
+    Append(std::move(e));
+  }
+
+  template <class T>
+  void Remove(T* target, void (T::*method)(Args...)) {
+    RemoveLast(KeyOf(target, method));
+  }
+
+  ListenerId Add(Fn fn) {
+    Entry e;
+    e.key.id = ++_nextId;
+    e.fn = std::move(fn);
+    ListenerId id = e.key.id;
+    Append(std::move(e));
+    return id;
+  }
+  // As above, but the handler is skipped once `owner` is destroyed.
+  ListenerId Add(const Object& owner, Fn fn) {
+    Entry e;
+    e.key.id = ++_nextId;
+    e.fn = std::move(fn);
+    e.life = owner.Life();
+    ListenerId id = e.key.id;
+    Append(std::move(e));
+    return id;
+  }
+
+  void Remove(ListenerId id) {
+    Key k;
+    k.id = id;
+    RemoveLast(k);
+  }
+
+  void Clear() { _entries.reset(); }
+  size_t Count() const { return _entries ? _entries->size() : 0; }
+  bool Empty() const { return Count() == 0; }
+
+  template <class... P>
+  void Raise(P&&... args) const {
+    auto snapshot = _entries;
+    if (!snapshot) return;
+    for (const Entry& e : *snapshot) {
+      if (e.life && !e.life->alive) continue;
+      e.fn(args...);
+    }
+  }
+
+ private:
+  struct Key {
+    const void* target = nullptr;
+    std::array<unsigned char, 16> method{};
+    uint64_t id = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
+    Fn fn;
+    std::shared_ptr<const Lifeline> life;
+  };
+
+  template <class T, class M>
+  static Key KeyOf(T* target, M method) {
+    static_assert(sizeof(M) <= 16, "member function pointer too large");
+    Key k;
+    k.target = target;
+    std::memcpy(k.method.data(), &method, sizeof(M));
+    return k;
+  }
+
+  void Append(Entry e) {
+    auto next = _entries ? std::make_shared<std::vector<Entry>>(*_entries)
+                         : std::make_shared<std::vector<Entry>>();
+    next->push_back(std::move(e));
+    _entries = std::move(next);
+  }
+
+  void RemoveLast(const Key& key) {
+    if (!_entries) return;
+    for (size_t i = _entries->size(); i-- > 0;) {
+      if ((*_entries)[i].key == key) {
+        auto next = std::make_shared<std::vector<Entry>>(*_entries);
+        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+        _entries = std::move(next);
+        return;
+      }
+    }
+  }
+
+  std::shared_ptr<const std::vector<Entry>> _entries;
+  ListenerId _nextId = 0;
+};
+
+}  // namespace engine

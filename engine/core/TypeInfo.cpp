@@ -1,0 +1,48 @@
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+const char* ArgKindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Object:
+      return "object";
+  }
+  return "none";
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const auto& m : t->_methods) {
+      if (m.name == name) return &m;
+    }
+  }
+  return nullptr;
+}
+
+const RoutineMethodInfo* TypeInfo::FindRoutine(std::string_view name) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const auto& r : t->_routines) {
+      if (r.name == name) return &r;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/CallArg.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+// A method that designers and calls by name can reach: no argument or one of CallArg's kinds.
+struct MethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Object&, const CallArg&)> invoke;
+};
+
+// A method that returns a routine, for starting routines by name.
+struct RoutineMethodInfo {
+  std::string name;
+  std::function<Routine(Object&)> start;
+};
+
+// What the engine knows of a component or data-asset type: its name, how to make one, and
+// its bindable methods. Filled once per type by the registration block next to the class.
+class TypeInfo {
+ public:
+  TypeInfo(std::string name, const TypeInfo* base) : _name(std::move(name)), _base(base) {}
+
+  const std::string& Name() const { return _name; }
+  const TypeInfo* Base() const { return _base; }
+  bool IsA(const TypeInfo& other) const;
+
+  // Looks through this type and its bases.
+  const MethodInfo* FindMethod(std::string_view name) const;
+  const RoutineMethodInfo* FindRoutine(std::string_view name) const;
+
+  std::unique_ptr<Object> Create() const { return _factory ? _factory() : nullptr; }
+  bool CanCreate() const { return static_cast<bool>(_factory); }
+
+  const std::vector<MethodInfo>& Methods() const { return _methods; }
+
+  void SetFactory(std::function<std::unique_ptr<Object>()> f) { _factory = std::move(f); }
+  void AddMethod(MethodInfo m) { _methods.push_back(std::move(m)); }
+  void AddRoutine(RoutineMethodInfo r) { _routines.push_back(std::move(r)); }
+
+ private:
+  std::string _name;
+  const TypeInfo* _base;
+  std::function<std::unique_ptr<Object>()> _factory;
+  std::vector<MethodInfo> _methods;
+  std::vector<RoutineMethodInfo> _routines;
+};
+
+}  // namespace engine
