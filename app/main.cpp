@@ -57,8 +57,7 @@ int RunWindowed(const Options& o) {
   SDL_Window* window = SDL_CreateWindow("Skeeter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         1280, 720, SDL_WINDOW_RESIZABLE);
   if (!window) {
-    std::fprintf(stderr, "[warning] Cannot open a window (%s): running headless\n",
-                 SDL_GetError());
+    std::fprintf(stderr, "[warning] Cannot open a window (%s): running headless\n", SDL_GetError());
     SDL_Quit();
     return RunHeadless(o);
   }
@@ -66,7 +65,8 @@ int RunWindowed(const Options& o) {
   engine::WorldOptions wo;
   wo.seed = o.seed;
   engine::World world(wo);
-  world.GetLog().Info("Empty window: the engine loop runs, the game is not in yet. Close it to quit.");
+  world.GetLog().Info(
+      "Empty window: the engine loop runs, the game is not in yet. Close it to quit.");
   bool running = true;
   while (running && !ShouldStop(world, o)) {
     SDL_Event e;

@@ -12,7 +12,9 @@ enum class ArgKind { None, Bool, Int, Float, String, Object };
 
 using CallArg = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
 
-inline ArgKind KindOf(const CallArg& arg) { return static_cast<ArgKind>(arg.index()); }
+inline ArgKind KindOf(const CallArg& arg) {
+  return static_cast<ArgKind>(arg.index());
+}
 const char* ArgKindName(ArgKind kind);
 
 }  // namespace engine

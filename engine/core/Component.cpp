@@ -6,13 +6,21 @@ namespace engine {
 
 SKEETER_REGISTER(Component) {}
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return _gameObject->GetTransform();
+}
 
-World& Component::GetWorld() const { return _gameObject->GetWorld(); }
+World& Component::GetWorld() const {
+  return _gameObject->GetWorld();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+  return _gameObject->Name();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+  return _gameObject->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled == _enabled) return;
@@ -35,18 +43,24 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
 RoutineHandle Component::StartRoutine(std::string_view methodName) {
   const RoutineMethodInfo* info = Type().FindRoutine(methodName);
   if (!info) {
-    GetWorld().GetLog().Error("Routine '{}' not started: type '{}' has no such routine",
-                              methodName, Type().Name());
+    GetWorld().GetLog().Error("Routine '{}' not started: type '{}' has no such routine", methodName,
+                              Type().Name());
     return {};
   }
   return StartRoutine(info->start(*this), std::string(methodName));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  GetWorld().Routines().Stop(handle);
+}
 
-void Component::StopRoutine(std::string_view name) { GetWorld().Routines().StopNamed(this, name); }
+void Component::StopRoutine(std::string_view name) {
+  GetWorld().Routines().StopNamed(this, name);
+}
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+  GetWorld().Routines().StopAllOf(this);
+}
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
   return GetWorld().Routines().IsRunning(handle);
@@ -64,15 +78,21 @@ void Component::InvokeRepeating(std::string_view method, float delay, float rate
   GetWorld().Calls().ScheduleMethod(*this, method, delay, rate);
 }
 
-void Component::CancelInvoke(std::string_view method) { GetWorld().Calls().Cancel(this, method); }
+void Component::CancelInvoke(std::string_view method) {
+  GetWorld().Calls().Cancel(this, method);
+}
 
-void Component::CancelInvoke() { GetWorld().Calls().CancelAllOf(this); }
+void Component::CancelInvoke() {
+  GetWorld().Calls().CancelAllOf(this);
+}
 
 bool Component::IsInvoking(std::string_view method) const {
   return GetWorld().Calls().IsScheduled(this, method);
 }
 
-bool Component::IsInvoking() const { return GetWorld().Calls().IsAnyScheduled(this); }
+bool Component::IsInvoking() const {
+  return GetWorld().Calls().IsAnyScheduled(this);
+}
 
 bool Component::SendMessage(std::string_view method, const CallArg& arg) {
   const MethodInfo* info = Type().FindMethod(method);

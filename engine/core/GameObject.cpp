@@ -47,7 +47,9 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
   return type ? GetComponent(*type) : nullptr;
 }
 
-size_t GameObject::ChildCount() const { return _transform->ChildCount(); }
+size_t GameObject::ChildCount() const {
+  return _transform->ChildCount();
+}
 
 GameObject& GameObject::ChildAt(size_t index) const {
   return _transform->GetChild(index)->GetGameObject();

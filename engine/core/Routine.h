@@ -9,7 +9,16 @@
 namespace engine {
 
 // What a suspended routine waits for; set by the awaitables below, read by the scheduler.
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, FixedStep, Until, Routine };
+enum class WaitKind {
+  None,
+  NextFrame,
+  GameSeconds,
+  RealSeconds,
+  EndOfFrame,
+  FixedStep,
+  Until,
+  Routine
+};
 
 struct WaitRequest {
   WaitKind kind = WaitKind::None;
@@ -95,12 +104,16 @@ struct NextFrame {
 // Wait N seconds of game time (held while the time scale is 0).
 struct WaitSeconds {
   double seconds;
-  detail::WaitAwaiter operator co_await() const { return detail::Await(WaitKind::GameSeconds, seconds); }
+  detail::WaitAwaiter operator co_await() const {
+    return detail::Await(WaitKind::GameSeconds, seconds);
+  }
 };
 // Wait N seconds of real time (runs on while the time scale is 0).
 struct WaitRealSeconds {
   double seconds;
-  detail::WaitAwaiter operator co_await() const { return detail::Await(WaitKind::RealSeconds, seconds); }
+  detail::WaitAwaiter operator co_await() const {
+    return detail::Await(WaitKind::RealSeconds, seconds);
+  }
 };
 // Wait until the end of this frame, after every update.
 struct EndOfFrame {

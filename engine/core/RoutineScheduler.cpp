@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// Waits end when the clock is within this of their end: sums of frame times in floating point
+// fall a hair short of round numbers.
+static constexpr double kWaitSlack = 1e-5;
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : _entries) {
     if (e->handle) e->handle.destroy();
@@ -65,7 +69,9 @@ void RoutineScheduler::StopAll() {
   for (auto& e : _entries) Finish(*e);
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return _byId.contains(handle.id); }
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  return _byId.contains(handle.id);
+}
 
 void RoutineScheduler::Resume(Entry& e) {
   if (e.dead) return;
@@ -108,9 +114,9 @@ bool RoutineScheduler::IsDue(const Entry& e) const {
     case WaitKind::NextFrame:
       return laterFrame;
     case WaitKind::GameSeconds:
-      return laterFrame && _time.GameTime() >= e.resumeAt;
+      return laterFrame && _time.GameTime() + kWaitSlack >= e.resumeAt;
     case WaitKind::RealSeconds:
-      return laterFrame && _time.RealTime() >= e.resumeAt;
+      return laterFrame && _time.RealTime() + kWaitSlack >= e.resumeAt;
     case WaitKind::Until:
       return laterFrame && (!e.wait.until || e.wait.until());
     case WaitKind::Routine:
@@ -134,9 +140,9 @@ void RoutineScheduler::ResumeDue(WaitKind kind) {
   for (size_t i = 0; i < count; ++i) {
     Entry& e = *_entries[i];
     if (e.dead) continue;
-    bool matches = e.wait.kind == kind ||
-                   (kind == WaitKind::NextFrame && e.wait.kind != WaitKind::FixedStep &&
-                    e.wait.kind != WaitKind::EndOfFrame);
+    bool matches =
+        e.wait.kind == kind || (kind == WaitKind::NextFrame && e.wait.kind != WaitKind::FixedStep &&
+                                e.wait.kind != WaitKind::EndOfFrame);
     if (!matches) continue;
     if (!IsDue(e)) continue;
     Resume(e);
@@ -145,11 +151,17 @@ void RoutineScheduler::ResumeDue(WaitKind kind) {
   DropStopped();
 }
 
-void RoutineScheduler::ResumeFixedStep() { ResumeDue(WaitKind::FixedStep); }
+void RoutineScheduler::ResumeFixedStep() {
+  ResumeDue(WaitKind::FixedStep);
+}
 
-void RoutineScheduler::ResumeUpdate() { ResumeDue(WaitKind::NextFrame); }
+void RoutineScheduler::ResumeUpdate() {
+  ResumeDue(WaitKind::NextFrame);
+}
 
-void RoutineScheduler::ResumeEndOfFrame() { ResumeDue(WaitKind::EndOfFrame); }
+void RoutineScheduler::ResumeEndOfFrame() {
+  ResumeDue(WaitKind::EndOfFrame);
+}
 
 void RoutineScheduler::DropStopped() {
   if (_walking > 0) return;

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// Game time adds up frame by frame in floating point; a call due at 1.0 must not miss the
+// frame whose clock reads 0.9999999.
+static constexpr double kDueSlack = 1e-5;
+
 bool ScheduledCalls::ScheduleMethod(Object& owner, std::string_view method, float delay,
                                     float repeatRate) {
   const MethodInfo* info = owner.Type().FindMethod(method);
@@ -65,12 +69,17 @@ bool ScheduledCalls::IsAnyScheduled(const Object* owner) const {
                      [&](const Call& c) { return !c.cancelled && c.owner == owner && c.info; });
 }
 
+size_t ScheduledCalls::Count() const {
+  return static_cast<size_t>(
+      std::count_if(_calls.begin(), _calls.end(), [](const Call& c) { return !c.cancelled; }));
+}
+
 void ScheduledCalls::RunDue() {
   double now = _time.GameTime();
   // Collect first: a call may schedule or cancel others. Earlier due times run first.
   std::vector<std::pair<double, uint64_t>> due;
   for (auto& c : _calls) {
-    if (!c.cancelled && c.due <= now) due.emplace_back(c.due, c.order);
+    if (!c.cancelled && c.due <= now + kDueSlack) due.emplace_back(c.due, c.order);
   }
   if (due.empty()) return;
   std::sort(due.begin(), due.end());

@@ -29,7 +29,7 @@ class ScheduledCalls {
   void CancelWhere(const std::function<bool(const Object*)>& ownerMatches);
   bool IsScheduled(const Object* owner, std::string_view method) const;
   bool IsAnyScheduled(const Object* owner) const;
-  size_t Count() const { return _calls.size(); }
+  size_t Count() const;
 
   // Runs every call that is due; the world calls this once a frame.
   void RunDue();

@@ -7,9 +7,13 @@ namespace engine {
 // Guards against 0.02 accumulated in floating point falling a hair short of a step.
 static constexpr double kStepSlack = 1e-7;
 
-void Time::SetFixedDeltaTime(float seconds) { _fixedDeltaTime = std::max(seconds, 0.0001f); }
+void Time::SetFixedDeltaTime(float seconds) {
+  _fixedDeltaTime = std::max(seconds, 0.0001f);
+}
 
-void Time::SetMaximumDeltaTime(float seconds) { _maximumDeltaTime = std::max(seconds, 0.0001f); }
+void Time::SetMaximumDeltaTime(float seconds) {
+  _maximumDeltaTime = std::max(seconds, 0.0001f);
+}
 
 void Time::BeginFrame(double realDeltaSeconds) {
   double real = realDeltaSeconds > 0 ? realDeltaSeconds : 0;

@@ -90,22 +90,24 @@ const TypeInfo& RegisterType(const char* name, const TypeInfo* base,
 }  // namespace engine
 
 // Inside a class body: declares its type information. `Base` is the registered base class.
-#define SKEETER_TYPE(Class, BaseClass)                                              \
- public:                                                                            \
-  using BaseType = BaseClass;                                                       \
-  static const ::engine::TypeInfo& StaticType();                                    \
-  const ::engine::TypeInfo& Type() const override { return Class::StaticType(); } \
-                                                                                    \
+#define SKEETER_TYPE(Class, BaseClass)              \
+ public:                                            \
+  using BaseType = BaseClass;                       \
+  static const ::engine::TypeInfo& StaticType();    \
+  const ::engine::TypeInfo& Type() const override { \
+    return Class::StaticType();                     \
+  }                                                 \
+                                                    \
  private:
 
 // In the class's .cpp, inside its namespace, followed by the block that describes it:
 //   SKEETER_REGISTER(Door) { t.Method("Open", &Door::Open); }
-#define SKEETER_REGISTER(Class)                                                      \
-  static void Class##_Describe(::engine::TypeBuilder<Class>& t);                     \
-  const ::engine::TypeInfo& Class::StaticType() {                                    \
-    static const ::engine::TypeInfo& info = ::engine::RegisterType<Class>(           \
-        #Class, &Class::BaseType::StaticType(), &Class##_Describe);                  \
-    return info;                                                                     \
-  }                                                                                  \
-  [[maybe_unused]] static const ::engine::TypeInfo& Class##_registered = Class::StaticType(); \
+#define SKEETER_REGISTER(Class)                                                                   \
+  static void Class##_Describe(::engine::TypeBuilder<Class>& t);                                  \
+  const ::engine::TypeInfo& Class::StaticType() {                                                 \
+    static const ::engine::TypeInfo& info =                                                       \
+        ::engine::RegisterType<Class>(#Class, &Class::BaseType::StaticType(), &Class##_Describe); \
+    return info;                                                                                  \
+  }                                                                                               \
+  [[maybe_unused]] static const ::engine::TypeInfo& Class##_registered = Class::StaticType();     \
   static void Class##_Describe([[maybe_unused]] ::engine::TypeBuilder<Class>& t)

@@ -289,7 +289,9 @@ void World::OnEnabledChanged(Component& c) {
   }
 }
 
-void World::OnActiveChanged(GameObject& object) { ApplyActivation(object); }
+void World::OnActiveChanged(GameObject& object) {
+  ApplyActivation(object);
+}
 
 void World::OnParentChanged(GameObject& object, bool wasRoot) {
   Transform* parent = object.GetTransform().Parent();

@@ -25,7 +25,7 @@ namespace engine {
 struct WorldOptions {
   uint64_t seed = 0x5EED;
   // Real time source for RunFrame(); null means the steady clock.
-  std::shared_ptr<Clock> clock;
+  std::shared_ptr<Clock> clock = nullptr;
   bool echoLogToStderr = true;
 };
 
@@ -60,7 +60,8 @@ class World {
   class ActivationBatch {
    public:
     explicit ActivationBatch(World& world) : _world(&world) { ++world._deferDepth; }
-    ActivationBatch(ActivationBatch&& other) noexcept : _world(std::exchange(other._world, nullptr)) {}
+    ActivationBatch(ActivationBatch&& other) noexcept
+        : _world(std::exchange(other._world, nullptr)) {}
     ActivationBatch(const ActivationBatch&) = delete;
     ~ActivationBatch() {
       if (_world) _world->EndActivationBatch();
