@@ -8,6 +8,11 @@ GameObject::GameObject(World& world, std::string name) : _world(world), _name(st
 
 GameObject::~GameObject() = default;
 
+const TypeInfo& GameObject::StaticType() {
+  static const TypeInfo& info = TypeRegistry::Instance().Add("GameObject", &Object::StaticType());
+  return info;
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     _world.GetLog().Error("Layer {} of '{}' is outside 0..31; kept {}", layer, _name, _layer);

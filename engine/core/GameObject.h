@@ -26,6 +26,9 @@ class GameObject : public Object {
   GameObject(World& world, std::string name);
   ~GameObject() override;
 
+  static const TypeInfo& StaticType();
+  const TypeInfo& Type() const override { return StaticType(); }
+
   World& GetWorld() const { return _world; }
   Transform& GetTransform() const { return *_transform; }
 

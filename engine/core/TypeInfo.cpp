@@ -36,6 +36,22 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> out;
+  if (_base) out = _base->AllFields();
+  for (auto& f : _fields) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (auto& f : t->_fields) {
+      if (f.name == name) return &f;
+    }
+  }
+  return nullptr;
+}
+
 const RoutineMethodInfo* TypeInfo::FindRoutine(std::string_view name) const {
   for (const TypeInfo* t = this; t; t = t->_base) {
     for (const auto& r : t->_routines) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/CallArg.h"
+#include "engine/core/Field.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -43,10 +44,15 @@ class TypeInfo {
   bool CanCreate() const { return static_cast<bool>(_factory); }
 
   const std::vector<MethodInfo>& Methods() const { return _methods; }
+  // This type's own fields; AllFields() adds those of its bases, bases first.
+  const std::vector<FieldInfo>& Fields() const { return _fields; }
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(std::string_view name) const;
 
   void SetFactory(std::function<std::unique_ptr<Object>()> f) { _factory = std::move(f); }
   void AddMethod(MethodInfo m) { _methods.push_back(std::move(m)); }
   void AddRoutine(RoutineMethodInfo r) { _routines.push_back(std::move(r)); }
+  void AddField(FieldInfo f) { _fields.push_back(std::move(f)); }
 
  private:
   std::string _name;
@@ -54,6 +60,7 @@ class TypeInfo {
   std::function<std::unique_ptr<Object>()> _factory;
   std::vector<MethodInfo> _methods;
   std::vector<RoutineMethodInfo> _routines;
+  std::vector<FieldInfo> _fields;
 };
 
 }  // namespace engine

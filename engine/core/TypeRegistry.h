@@ -58,6 +58,14 @@ class TypeBuilder {
                      }});
     return *this;
   }
+  // A serialisable field: data files set it by this name.
+  template <class M>
+  TypeBuilder& Field(std::string name, M T::*member) {
+    _info.AddField(MakeField<T, M>(
+        std::move(name), member, [](void* p) { return static_cast<T*>(static_cast<Object*>(p)); },
+        [](const void* p) { return static_cast<const T*>(static_cast<const Object*>(p)); }));
+    return *this;
+  }
   TypeBuilder& Routine(std::string name, engine::Routine (T::*m)()) {
     _info.AddRoutine({std::move(name), [m](Object& o) { return (static_cast<T&>(o).*m)(); }});
     return *this;
