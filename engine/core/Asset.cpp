@@ -1,0 +1,7 @@
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+SKEETER_REGISTER(Asset) {}
+
+}  // namespace engine
