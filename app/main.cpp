@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "engine/core/World.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace {
 
@@ -17,6 +19,20 @@ struct Options {
   std::string dataDir;
   double frameTime = 0;  // 0: real time
 };
+
+// The saved preferences live in the user's data directory; with none usable the game still
+// runs, keeping its settings in memory only.
+std::unique_ptr<engine::PreferenceStore> OpenPreferences(const Options& o, engine::Log& log) {
+  auto dir = engine::DataDirectory::Resolve(o.dataDir, engine::DataDirectory::ProcessEnvironment());
+  if (!dir.IsResolved()) {
+    log.Error(
+        "No data directory (set --data-dir, SKEETER_DATA_DIR or HOME): settings stay in memory");
+    return std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::InMemory{}, log);
+  }
+  auto store = std::make_unique<engine::PreferenceStore>(dir.PreferenceFile(), log);
+  if (store->IsDurable()) log.Info("Preferences: {}", dir.PreferenceFile().string());
+  return store;
+}
 
 bool ShouldStop(const engine::World& world, const Options& o) {
   if (o.frames >= 0 && world.GetTime().FrameCount() >= o.frames) return true;
@@ -36,6 +52,7 @@ int RunHeadless(const Options& o) {
   engine::WorldOptions wo;
   wo.seed = o.seed;
   engine::World world(wo);
+  auto prefs = OpenPreferences(o, world.GetLog());
   if (o.frames < 0 && o.seconds < 0) {
     world.GetLog().Warning("Headless run with neither --frames nor --seconds: running 600 frames");
   }

@@ -104,6 +104,10 @@ struct Mismatch {
   PreferenceKind read;
 };
 
+void PrintTo(const Mismatch& m, std::ostream* os) {
+  *os << PreferenceKindName(m.written) << " read as " << PreferenceKindName(m.read);
+}
+
 class PreferenceTypeMismatchTest : public PreferenceStoreTest,
                                    public ::testing::WithParamInterface<Mismatch> {};
 
@@ -140,8 +144,11 @@ INSTANTIATE_TEST_SUITE_P(EveryPair, PreferenceTypeMismatchTest,
                                            Mismatch{PreferenceKind::Float, PreferenceKind::Int},
                                            Mismatch{PreferenceKind::Float, PreferenceKind::String},
                                            Mismatch{PreferenceKind::String, PreferenceKind::Int},
-                                           Mismatch{PreferenceKind::String,
-                                                    PreferenceKind::Float}));
+                                           Mismatch{PreferenceKind::String, PreferenceKind::Float}),
+                         [](const auto& info) {
+                           return std::string(PreferenceKindName(info.param.written)) +
+                                  "_read_as_" + std::string(PreferenceKindName(info.param.read));
+                         });
 
 TEST_F(PreferenceStoreTest, WritingAnotherTypeReplacesTheKeyAndItsType) {
   {
@@ -213,6 +220,11 @@ TEST_F(PreferenceStoreTest, ObserversSeeEveryWriteInOrderUntilRemoved) {
 
 enum class Blocker { RegularFileAsDirectory, DirectoryAsStoreFile };
 
+void PrintTo(Blocker b, std::ostream* os) {
+  *os << (b == Blocker::RegularFileAsDirectory ? "regular file as directory"
+                                               : "directory as store file");
+}
+
 class UnwritableStoreTest : public PreferenceStoreTest,
                             public ::testing::WithParamInterface<Blocker> {};
 
@@ -243,7 +255,12 @@ TEST_P(UnwritableStoreTest, LogsOneErrorNamingThePathAndKeepsValuesInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Blockers, UnwritableStoreTest,
                          ::testing::Values(Blocker::RegularFileAsDirectory,
-                                           Blocker::DirectoryAsStoreFile));
+                                           Blocker::DirectoryAsStoreFile),
+                         [](const auto& info) {
+                           return info.param == Blocker::RegularFileAsDirectory
+                                      ? "RegularFileAsDirectory"
+                                      : "DirectoryAsStoreFile";
+                         });
 
 // ---- Damaged files ----
 
