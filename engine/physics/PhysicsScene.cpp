@@ -1,0 +1,993 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Geometry2D.h"
+
+namespace engine {
+namespace {
+
+// Resting contacts hover around zero separation; within this they count as touching.
+constexpr float kCollisionTouchDistance = 0.01f;
+// Longer rays lose float precision in their hit points; the house is tens of metres.
+constexpr float kMaxRayDistance = 1000.0f;
+// Up to this many colliders on the asked layers, overlaps test them one by one.
+constexpr size_t kFewCandidates = 32;
+
+bool IsFinite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool IsFinite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool IsFinite(Quat q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+btVector3 ToBullet(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+Vec3 FromBullet(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBullet(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quat FromBullet(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
+
+bool InMask(uint32_t mask, int layer) {
+  return (mask >> layer) & 1u;
+}
+
+std::string Text(Vec3 v) {
+  return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
+
+// What is wrong with a pose, or empty.
+std::string DescribePoseProblem(Vec3 position, Quat rotation) {
+  if (!IsFinite(position)) return fmt::format("position {} is not finite", Text(position));
+  if (!IsFinite(rotation) || glm::length(rotation) < 1e-6f) {
+    return fmt::format("rotation ({}, {}, {}, {}) is not a usable quaternion", rotation.w,
+                       rotation.x, rotation.y, rotation.z);
+  }
+  return {};
+}
+
+// 2D colliders are read in the x-y plane, so their depth does not matter.
+std::string Describe2DShapeProblem(const ColliderShape& shape, Vec3 scale) {
+  if (shape.kind != ShapeKind::Box && shape.kind != ShapeKind::Sphere) {
+    return "a 2D collider must be a box or a sphere";
+  }
+  ColliderShape flat = shape;
+  flat.halfExtents.z = 1;
+  return DescribeShapeProblem(flat, {scale.x, scale.y, 1});
+}
+
+std::string DescribeDescProblem(const ColliderDesc& desc) {
+  if (std::string problem = DescribePoseProblem(desc.pose.position, desc.pose.rotation);
+      !problem.empty()) {
+    return problem;
+  }
+  if (!IsFinite(desc.center)) return fmt::format("center {} is not finite", Text(desc.center));
+  if (desc.layer < 0 || desc.layer >= kPhysicsLayerCount) {
+    return fmt::format("layer {} is outside 0..{}", desc.layer, kPhysicsLayerCount - 1);
+  }
+  if (!(desc.friction >= 0) || !std::isfinite(desc.friction) || !(desc.restitution >= 0) ||
+      !std::isfinite(desc.restitution)) {
+    return fmt::format("friction {} and restitution {} must be finite and not negative",
+                       desc.friction, desc.restitution);
+  }
+  return desc.is2D ? Describe2DShapeProblem(desc.shape, desc.scale)
+                   : DescribeShapeProblem(desc.shape, desc.scale);
+}
+
+std::string DescribeBodyProblem(const RigidBodyDesc& desc) {
+  if (!(desc.mass > 0) || !std::isfinite(desc.mass)) {
+    return fmt::format("mass {} must be positive and finite", desc.mass);
+  }
+  if (!(desc.linearDamping >= 0 && desc.linearDamping <= 1) ||
+      !(desc.angularDamping >= 0 && desc.angularDamping <= 1)) {
+    return fmt::format("damping ({}, {}) must be within 0..1", desc.linearDamping,
+                       desc.angularDamping);
+  }
+  return {};
+}
+
+float ZAngle(Quat rotation) {
+  Vec3 x = rotation * kRight;
+  return std::atan2(x.y, x.x);
+}
+
+}  // namespace
+
+struct PhysicsScene::Collider {
+  uint32_t generation = 1;
+  bool alive = false;
+  ColliderDesc desc;
+  std::optional<RigidBodyDesc> body;
+  BulletShape shape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when there is a body; none in 2D
+  bool inWorld = false;
+  int worldLayer = 0;  // the layer it was put in the world with
+  Vec3 velocityAtStepStart{0.0f};
+
+  bool IsStatic() const { return !body && desc.isStatic; }
+  bool IsDynamic() const { return body && !body->isKinematic; }
+  btRigidBody* RigidBody() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
+  Vec3 ShapeOffset() const { return desc.pose.rotation * (desc.center * desc.scale); }
+};
+
+// Decides which broadphase pairs reach the narrowphase (see the notes in the header).
+class PhysicsScene::PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsScene& scene) : _scene(scene) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return _scene.PairWanted(
+        _scene.ColliderOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+        _scene.ColliderOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+  }
+
+ private:
+  const PhysicsScene& _scene;
+};
+
+// Bullet's own test compares the query's group with each proxy's mask too, and proxy masks
+// hold the collision matrix, which queries must not see; so the layer test is done here.
+class PhysicsScene::RayCollector : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  RayCollector(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
+               uint32_t layerMask, bool includeTriggers)
+      : ClosestRayResultCallback(from, to),
+        _scene(scene),
+        _layerMask(layerMask),
+        _includeTriggers(includeTriggers) {
+    m_collisionFilterGroup = int(kAllLayers);
+    m_collisionFilterMask = int(layerMask);
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Collider& c = _scene.ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return InMask(_layerMask, c.desc.layer) && (_includeTriggers || !c.desc.isTrigger);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    // A ray from inside a convex shape reports it at fraction 0; such shapes are skipped.
+    if (result.m_hitFraction <= 0) return m_closestHitFraction;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+  }
+
+ private:
+  const PhysicsScene& _scene;
+  uint32_t _layerMask;
+  bool _includeTriggers;
+};
+
+// Collects the slots of colliders that really overlap the probe. Bullet may report several
+// points per collider and points a little apart (positive distance): both are sorted out.
+class PhysicsScene::SphereCollector : public btCollisionWorld::ContactResultCallback {
+ public:
+  SphereCollector(const PhysicsScene& scene, const btCollisionObject* probe, uint32_t layerMask,
+                  bool includeTriggers, std::vector<uint32_t>& slots)
+      : _scene(scene),
+        _probe(probe),
+        _layerMask(layerMask),
+        _includeTriggers(includeTriggers),
+        _slots(slots) {
+    m_collisionFilterGroup = int(kAllLayers);
+    m_collisionFilterMask = int(layerMask);
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Collider& c = _scene.ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return InMask(_layerMask, c.desc.layer) && (_includeTriggers || !c.desc.isTrigger);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (point.getDistance() > 0) return 0;
+    const btCollisionObject* hit = w0->getCollisionObject();
+    if (hit == _probe) hit = w1->getCollisionObject();
+    uint32_t slot = uint32_t(hit->getUserIndex());
+    if (_slots.empty() || _slots.back() != slot) _slots.push_back(slot);
+    return 0;
+  }
+
+ private:
+  const PhysicsScene& _scene;
+  const btCollisionObject* _probe;
+  uint32_t _layerMask;
+  bool _includeTriggers;
+  std::vector<uint32_t>& _slots;
+};
+
+// ---- Set-up
+
+PhysicsScene::PhysicsScene(Log& log)
+    : _log(log),
+      _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
+      _pairFilter(std::make_unique<PairFilter>(*this)),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                       _solver.get(), _configuration.get())) {
+  _collideMasks.fill(kAllLayers);
+  _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_pairFilter.get());
+  _world->setGravity(ToBullet(_gravity));
+  _world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsScene::~PhysicsScene() {
+  // The world must not outlive its objects' registrations.
+  for (Collider& c : _colliders) RemoveFromWorld(c);
+}
+
+// ---- Colliders
+
+ColliderId PhysicsScene::CreateCollider(const ColliderDesc& desc) {
+  if (std::string problem = DescribeDescProblem(desc); !problem.empty()) {
+    _log.Error("Physics: cannot create collider (userData {}): {}", desc.userData, problem);
+    return {};
+  }
+  uint32_t slot = TakeSlot();
+  Collider& c = _colliders[slot];
+  c.alive = true;
+  c.desc = desc;
+  c.desc.pose.rotation = glm::normalize(desc.pose.rotation);
+  c.body.reset();
+  c.velocityAtStepStart = Vec3(0.0f);
+  ++_liveCount;
+  if (desc.is2D) {
+    _slots2D.insert(std::lower_bound(_slots2D.begin(), _slots2D.end(), slot), slot);
+  } else {
+    c.shape = BulletShape::Build(desc.shape, desc.scale);
+    RebuildObject(slot);
+  }
+  return IdOf(slot);
+}
+
+void PhysicsScene::RemoveCollider(ColliderId id) {
+  Collider* c = FindForChange(id, "RemoveCollider");
+  if (c == nullptr) return;
+  LeaveWorld(id, *c);
+  c->object.reset();
+  c->shape = BulletShape();
+  c->desc.shape.mesh.reset();
+  c->body.reset();
+  c->alive = false;
+  // Generation 0 is the null id's.
+  if (++c->generation == 0) c->generation = 1;
+  if (c->desc.is2D) std::erase(_slots2D, id.index);
+  _freeSlots.push_back(id.index);
+  --_liveCount;
+}
+
+bool PhysicsScene::IsValid(ColliderId id) const {
+  return Find(id) != nullptr;
+}
+
+bool PhysicsScene::SetPose(ColliderId id, Vec3 position, Quat rotation) {
+  Collider* c = FindForChange(id, "SetPose");
+  if (c == nullptr) return false;
+  if (std::string problem = DescribePoseProblem(position, rotation); !problem.empty()) {
+    _log.Error("Physics: SetPose on collider {}:{} (userData {}) ignored: {}", id.index,
+               id.generation, c->desc.userData, problem);
+    return false;
+  }
+  Pose pose{position, glm::normalize(rotation)};
+  // A wrapper that writes back every step's pose unchanged must not cost the body its
+  // contact history.
+  if (pose.position == c->desc.pose.position && pose.rotation == c->desc.pose.rotation) {
+    return true;
+  }
+  c->desc.pose = pose;
+  ApplyPose(*c);
+  return true;
+}
+
+std::optional<Pose> PhysicsScene::GetPose(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (c == nullptr) return std::nullopt;
+  return c->desc.pose;
+}
+
+bool PhysicsScene::SetEnabled(ColliderId id, bool enabled) {
+  Collider* c = FindForChange(id, "SetEnabled");
+  if (c == nullptr) return false;
+  if (c->desc.enabled == enabled) return true;
+  c->desc.enabled = enabled;
+  if (!enabled) {
+    LeaveWorld(id, *c);
+  } else if (c->object) {
+    AddToWorld(*c);
+  }
+  return true;
+}
+
+bool PhysicsScene::IsEnabled(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr && c->desc.enabled;
+}
+
+bool PhysicsScene::SetLayer(ColliderId id, int layer) {
+  Collider* c = FindForChange(id, "SetLayer");
+  if (c == nullptr) return false;
+  if (layer < 0 || layer >= kPhysicsLayerCount) {
+    _log.Error(
+        "Physics: SetLayer on collider {}:{} (userData {}) ignored: layer {} is outside 0..{}",
+        id.index, id.generation, c->desc.userData, layer, kPhysicsLayerCount - 1);
+    return false;
+  }
+  c->desc.layer = layer;
+  ReinsertIntoWorld(*c);
+  return true;
+}
+
+int PhysicsScene::GetLayer(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr ? c->desc.layer : -1;
+}
+
+bool PhysicsScene::SetTrigger(ColliderId id, bool isTrigger) {
+  Collider* c = FindForChange(id, "SetTrigger");
+  if (c == nullptr) return false;
+  c->desc.isTrigger = isTrigger;
+  if (c->object) {
+    int flags = c->object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c->object->setCollisionFlags(flags);
+    ReinsertIntoWorld(*c);
+  }
+  return true;
+}
+
+bool PhysicsScene::SetShape(ColliderId id, const ColliderShape& shape) {
+  Collider* c = FindForChange(id, "SetShape");
+  if (c == nullptr) return false;
+  std::string problem = c->desc.is2D ? Describe2DShapeProblem(shape, c->desc.scale)
+                                     : DescribeShapeProblem(shape, c->desc.scale);
+  if (problem.empty() && c->body && shape.kind == ShapeKind::TriangleMesh) {
+    problem = "a collider with a rigid body cannot be a triangle mesh";
+  }
+  if (!problem.empty()) {
+    _log.Error("Physics: SetShape on collider {}:{} (userData {}) ignored: {}", id.index,
+               id.generation, c->desc.userData, problem);
+    return false;
+  }
+  c->desc.shape = shape;
+  if (!c->desc.is2D) {
+    c->shape = BulletShape::Build(shape, c->desc.scale);
+    RebuildObject(id.index);
+  }
+  return true;
+}
+
+bool PhysicsScene::SetCenter(ColliderId id, Vec3 center) {
+  Collider* c = FindForChange(id, "SetCenter");
+  if (c == nullptr) return false;
+  if (!IsFinite(center)) {
+    _log.Error("Physics: SetCenter on collider {}:{} (userData {}) ignored: {} is not finite",
+               id.index, id.generation, c->desc.userData, Text(center));
+    return false;
+  }
+  c->desc.center = center;
+  ApplyPose(*c);
+  return true;
+}
+
+bool PhysicsScene::SetScale(ColliderId id, Vec3 scale) {
+  Collider* c = FindForChange(id, "SetScale");
+  if (c == nullptr) return false;
+  std::string problem = c->desc.is2D ? Describe2DShapeProblem(c->desc.shape, scale)
+                                     : DescribeShapeProblem(c->desc.shape, scale);
+  if (!problem.empty()) {
+    _log.Error("Physics: SetScale on collider {}:{} (userData {}) ignored: {}", id.index,
+               id.generation, c->desc.userData, problem);
+    return false;
+  }
+  c->desc.scale = scale;
+  if (!c->desc.is2D) {
+    c->shape = BulletShape::Build(c->desc.shape, scale);
+    RebuildObject(id.index);
+  }
+  return true;
+}
+
+bool PhysicsScene::SetUserData(ColliderId id, uint64_t userData) {
+  Collider* c = FindForChange(id, "SetUserData");
+  if (c == nullptr) return false;
+  c->desc.userData = userData;
+  return true;
+}
+
+uint64_t PhysicsScene::GetUserData(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr ? c->desc.userData : 0;
+}
+
+// ---- Layers
+
+void PhysicsScene::SetLayersCollide(int a, int b, bool collide) {
+  if (a < 0 || a >= kPhysicsLayerCount || b < 0 || b >= kPhysicsLayerCount) {
+    _log.Error("Physics: SetLayersCollide({}, {}) ignored: layers are 0..{}", a, b,
+               kPhysicsLayerCount - 1);
+    return;
+  }
+  if (LayersCollide(a, b) == collide) return;
+  if (collide) {
+    _collideMasks[a] |= 1u << b;
+    _collideMasks[b] |= 1u << a;
+  } else {
+    _collideMasks[a] &= ~(1u << b);
+    _collideMasks[b] &= ~(1u << a);
+  }
+  // The broadphase only rechecks pairs of objects that move: make it look again.
+  for (Collider& c : _colliders) {
+    if (c.inWorld && (c.desc.layer == a || c.desc.layer == b)) ReinsertIntoWorld(c);
+  }
+}
+
+bool PhysicsScene::LayersCollide(int a, int b) const {
+  if (a < 0 || a >= kPhysicsLayerCount || b < 0 || b >= kPhysicsLayerCount) return false;
+  return InMask(_collideMasks[a], b);
+}
+
+// ---- Rigid bodies
+
+bool PhysicsScene::AddRigidBody(ColliderId id, const RigidBodyDesc& desc) {
+  Collider* c = FindForChange(id, "AddRigidBody");
+  if (c == nullptr) return false;
+  std::string problem = DescribeBodyProblem(desc);
+  if (c->body) problem = "the collider already has a rigid body";
+  if (c->desc.is2D) problem = "2D colliders take no rigid body";
+  if (c->desc.shape.kind == ShapeKind::TriangleMesh) {
+    problem = "triangle meshes are for static level geometry and take no rigid body";
+  }
+  if (!problem.empty()) {
+    _log.Error("Physics: AddRigidBody on collider {}:{} (userData {}) ignored: {}", id.index,
+               id.generation, c->desc.userData, problem);
+    return false;
+  }
+  c->body = desc;
+  RebuildObject(id.index);
+  return true;
+}
+
+bool PhysicsScene::RemoveRigidBody(ColliderId id) {
+  Collider* c = FindBodyForChange(id, "RemoveRigidBody");
+  if (c == nullptr) return false;
+  c->body.reset();
+  RebuildObject(id.index);
+  return true;
+}
+
+bool PhysicsScene::HasRigidBody(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr && c->body.has_value();
+}
+
+bool PhysicsScene::SetMass(ColliderId id, float mass) {
+  Collider* c = FindBodyForChange(id, "SetMass");
+  if (c == nullptr) return false;
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    _log.Error(
+        "Physics: SetMass on collider {}:{} (userData {}) ignored: mass {} must be "
+        "positive and finite",
+        id.index, id.generation, c->desc.userData, mass);
+    return false;
+  }
+  c->body->mass = mass;
+  if (c->IsDynamic()) {
+    btVector3 inertia(0, 0, 0);
+    c->shape.Get()->calculateLocalInertia(mass, inertia);
+    c->RigidBody()->setMassProps(mass, inertia);
+    c->RigidBody()->updateInertiaTensor();
+  }
+  return true;
+}
+
+bool PhysicsScene::SetUseGravity(ColliderId id, bool useGravity) {
+  Collider* c = FindBodyForChange(id, "SetUseGravity");
+  if (c == nullptr) return false;
+  c->body->useGravity = useGravity;
+  btRigidBody* body = c->RigidBody();
+  int flags = body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+  body->setFlags(useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+  body->setGravity(useGravity && c->IsDynamic() ? ToBullet(_gravity) : btVector3(0, 0, 0));
+  return true;
+}
+
+bool PhysicsScene::SetKinematic(ColliderId id, bool isKinematic) {
+  Collider* c = FindBodyForChange(id, "SetKinematic");
+  if (c == nullptr) return false;
+  if (c->body->isKinematic == isKinematic) return true;
+  c->body->isKinematic = isKinematic;
+  RebuildObject(id.index);
+  return true;
+}
+
+bool PhysicsScene::SetVelocity(ColliderId id, Vec3 velocity) {
+  Collider* c = FindBodyForChange(id, "SetVelocity");
+  if (c == nullptr) return false;
+  if (!IsFinite(velocity)) {
+    _log.Error("Physics: SetVelocity on collider {}:{} (userData {}) ignored: {} is not finite",
+               id.index, id.generation, c->desc.userData, Text(velocity));
+    return false;
+  }
+  c->RigidBody()->setLinearVelocity(ToBullet(velocity));
+  return true;
+}
+
+Vec3 PhysicsScene::GetVelocity(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (c == nullptr || !c->body) return Vec3(0.0f);
+  return FromBullet(c->RigidBody()->getLinearVelocity());
+}
+
+bool PhysicsScene::SetAngularVelocity(ColliderId id, Vec3 radiansPerSecond) {
+  Collider* c = FindBodyForChange(id, "SetAngularVelocity");
+  if (c == nullptr) return false;
+  if (!IsFinite(radiansPerSecond)) {
+    _log.Error(
+        "Physics: SetAngularVelocity on collider {}:{} (userData {}) ignored: {} is not finite",
+        id.index, id.generation, c->desc.userData, Text(radiansPerSecond));
+    return false;
+  }
+  c->RigidBody()->setAngularVelocity(ToBullet(radiansPerSecond));
+  return true;
+}
+
+Vec3 PhysicsScene::GetAngularVelocity(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (c == nullptr || !c->body) return Vec3(0.0f);
+  return FromBullet(c->RigidBody()->getAngularVelocity());
+}
+
+void PhysicsScene::SetGravity(Vec3 gravity) {
+  if (!IsFinite(gravity)) {
+    _log.Error("Physics: SetGravity ignored: {} is not finite", Text(gravity));
+    return;
+  }
+  _gravity = gravity;
+  // The world hands its gravity to the bodies that follow it.
+  _world->setGravity(ToBullet(gravity));
+}
+
+// ---- Stepping
+
+void PhysicsScene::Step(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) {
+    _log.Error("Physics: Step({}) ignored: the step must be positive and finite", dt);
+    return;
+  }
+  RememberStartVelocities();
+  ClearTriggerManifolds();
+  // No substep bookkeeping: exactly one Bullet step of dt.
+  _world->stepSimulation(dt, 0);
+  ReadBackBodyPoses();
+  GatherTouchingPairs();
+  _tracker.Update(_touches, _touchPoints);
+}
+
+void PhysicsScene::RememberStartVelocities() {
+  const auto& bodies = _world->getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    const btRigidBody* body = bodies[i];
+    _colliders[uint32_t(body->getUserIndex())].velocityAtStepStart =
+        FromBullet(body->getLinearVelocity());
+  }
+}
+
+void PhysicsScene::ClearTriggerManifolds() {
+  int manifolds = _dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+    if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()) continue;
+    m->clearManifold();
+  }
+}
+
+void PhysicsScene::ReadBackBodyPoses() {
+  const auto& bodies = _world->getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    const btRigidBody* body = bodies[i];
+    Collider& c = _colliders[uint32_t(body->getUserIndex())];
+    if (!c.IsDynamic()) continue;
+    const btTransform& t = body->getWorldTransform();
+    c.desc.pose.rotation = FromBullet(t.getRotation());
+    c.desc.pose.position = FromBullet(t.getOrigin()) - c.ShapeOffset();
+  }
+}
+
+void PhysicsScene::GatherTouchingPairs() {
+  _touches.clear();
+  _touchPoints.clear();
+  int manifolds = _dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    uint32_t slot0 = uint32_t(m->getBody0()->getUserIndex());
+    uint32_t slot1 = uint32_t(m->getBody1()->getUserIndex());
+    const Collider& c0 = _colliders[slot0];
+    const Collider& c1 = _colliders[slot1];
+    // The touch names the lower id a; Bullet's normals point from body1 to body0.
+    bool swapped = IdOf(slot1) < IdOf(slot0);
+    const Collider& a = swapped ? c1 : c0;
+    const Collider& b = swapped ? c0 : c1;
+    ContactTracker::Touch touch;
+    touch.a = IdOf(swapped ? slot1 : slot0);
+    touch.b = IdOf(swapped ? slot0 : slot1);
+    touch.userDataA = a.desc.userData;
+    touch.userDataB = b.desc.userData;
+    if (a.desc.isTrigger || b.desc.isTrigger) {
+      bool overlapping = false;
+      for (int p = 0; p < m->getNumContacts() && !overlapping; ++p) {
+        overlapping = m->getContactPoint(p).getDistance() <= 0;
+      }
+      if (!overlapping) continue;
+      touch.kind = ContactTracker::PairKind::Trigger;
+      touch.aIsTrigger = a.desc.isTrigger;
+    } else {
+      touch.kind = ContactTracker::PairKind::Collision;
+      touch.firstPoint = uint32_t(_touchPoints.size());
+      for (int p = 0; p < m->getNumContacts(); ++p) {
+        const btManifoldPoint& point = m->getContactPoint(p);
+        if (point.getDistance() > kCollisionTouchDistance) continue;
+        Vec3 normal = FromBullet(point.m_normalWorldOnB);
+        _touchPoints.push_back(
+            {FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+             swapped ? -normal : normal, point.getDistance()});
+      }
+      touch.pointCount = uint32_t(_touchPoints.size()) - touch.firstPoint;
+      if (touch.pointCount == 0) continue;
+      touch.relativeVelocity = a.velocityAtStepStart - b.velocityAtStepStart;
+    }
+    _touches.push_back(touch);
+  }
+}
+
+// ---- Queries
+
+std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, bool includeTriggers) const {
+  float length = glm::length(direction);
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || !(length > 1e-6f)) {
+    _log.Error(
+        "Physics: Raycast from {} along {} over {} m ignored: needs a finite origin and a "
+        "non-zero direction",
+        Text(origin), Text(direction), maxDistance);
+    return std::nullopt;
+  }
+  if (maxDistance <= 0) return std::nullopt;
+  maxDistance = std::min(maxDistance, kMaxRayDistance);
+  Vec3 unit = direction / length;
+  btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * maxDistance);
+  RayCollector collector(*this, from, to, layerMask, includeTriggers);
+  _world->rayTest(from, to, collector);
+  if (!collector.hasHit()) return std::nullopt;
+  uint32_t slot = uint32_t(collector.m_collisionObject->getUserIndex());
+  RaycastHit hit;
+  hit.point = FromBullet(collector.m_hitPointWorld);
+  Vec3 normal = FromBullet(collector.m_hitNormalWorld);
+  hit.normal = glm::length(normal) > 1e-12f ? glm::normalize(normal) : -unit;
+  hit.distance = collector.m_closestHitFraction * maxDistance;
+  hit.collider = IdOf(slot);
+  hit.userData = _colliders[slot].desc.userData;
+  return hit;
+}
+
+int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                std::span<ColliderId> buffer, bool includeTriggers) const {
+  if (!IsFinite(center) || !(radius > 0) || !std::isfinite(radius)) {
+    _log.Error(
+        "Physics: OverlapSphere at {} with radius {} ignored: needs a finite centre and a "
+        "positive radius",
+        Text(center), radius);
+    return 0;
+  }
+  if (buffer.empty()) return 0;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+  _overlapSlots.clear();
+  SphereCollector collector(*this, &probe, layerMask, includeTriggers, _overlapSlots);
+  size_t candidates = 0;
+  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
+    if (InMask(layerMask, layer)) candidates += _layerSlots[size_t(layer)].size();
+  }
+  // A view cone asks about one sparse layer (the mosquito's): testing its few colliders
+  // beats walking the broadphase over the whole house.
+  if (candidates <= kFewCandidates) {
+    TestEachCandidate(probe, layerMask, includeTriggers, collector);
+  } else {
+    _world->contactTest(&probe, collector);
+  }
+  // Slot order is id order: a slot holds one live generation at a time.
+  std::sort(_overlapSlots.begin(), _overlapSlots.end());
+  _overlapSlots.erase(std::unique(_overlapSlots.begin(), _overlapSlots.end()), _overlapSlots.end());
+  size_t count = std::min(buffer.size(), _overlapSlots.size());
+  for (size_t i = 0; i < count; ++i) buffer[i] = IdOf(_overlapSlots[i]);
+  return int(count);
+}
+
+void PhysicsScene::TestEachCandidate(btCollisionObject& probe, uint32_t layerMask,
+                                     bool includeTriggers, SphereCollector& collector) const {
+  btVector3 low, high;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
+    if (!InMask(layerMask, layer)) continue;
+    for (uint32_t slot : _layerSlots[size_t(layer)]) {
+      const Collider& c = _colliders[slot];
+      if (!includeTriggers && c.desc.isTrigger) continue;
+      const btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+      if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      _world->contactPairTest(&probe, c.object.get(), collector);
+    }
+  }
+}
+
+namespace {
+
+// A 2D collider's shape on the x-y plane.
+struct FlatShape {
+  bool isCircle = false;
+  Circle2D circle;
+  Box2D box;
+};
+
+FlatShape Flatten(const ColliderDesc& desc) {
+  float angle = ZAngle(desc.pose.rotation);
+  Vec2 scale(desc.scale.x, desc.scale.y);
+  Vec2 offset = Vec2(desc.center.x, desc.center.y) * scale;
+  float c = std::cos(angle), s = std::sin(angle);
+  Vec2 center = Vec2(desc.pose.position.x, desc.pose.position.y) +
+                Vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y);
+  FlatShape flat;
+  if (desc.shape.kind == ShapeKind::Sphere) {
+    flat.isCircle = true;
+    flat.circle = {center, desc.shape.radius * std::max(std::abs(scale.x), std::abs(scale.y))};
+  } else {
+    flat.box = {center, Vec2(desc.shape.halfExtents.x, desc.shape.halfExtents.y) * glm::abs(scale),
+                angle};
+  }
+  return flat;
+}
+
+}  // namespace
+
+std::optional<RaycastHit2D> PhysicsScene::Raycast2D(Vec2 origin, Vec2 direction, float maxDistance,
+                                                    uint32_t layerMask) const {
+  float length = glm::length(direction);
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || !(length > 1e-6f)) {
+    _log.Error(
+        "Physics: Raycast2D from ({}, {}) along ({}, {}) over {} m ignored: needs a finite "
+        "origin and a non-zero direction",
+        origin.x, origin.y, direction.x, direction.y, maxDistance);
+    return std::nullopt;
+  }
+  if (maxDistance < 0) return std::nullopt;
+  maxDistance = std::min(maxDistance, kMaxRayDistance);
+  Vec2 unit = direction / length;
+  std::optional<RaycastHit2D> best;
+  for (uint32_t slot : _slots2D) {
+    const Collider& c = _colliders[slot];
+    if (!c.desc.enabled || !InMask(layerMask, c.desc.layer)) continue;
+    FlatShape flat = Flatten(c.desc);
+    std::optional<RayHit2D> hit = flat.isCircle
+                                      ? RaycastCircle(origin, unit, maxDistance, flat.circle)
+                                      : RaycastBox(origin, unit, maxDistance, flat.box);
+    if (!hit || (best && hit->distance >= best->distance)) continue;
+    best = RaycastHit2D{origin + unit * hit->distance, hit->normal, hit->distance, IdOf(slot),
+                        c.desc.userData};
+  }
+  return best;
+}
+
+int PhysicsScene::OverlapCircle2D(Vec2 center, float radius, uint32_t layerMask,
+                                  std::span<ColliderId> buffer) const {
+  if (!IsFinite(center) || !(radius >= 0) || !std::isfinite(radius)) {
+    _log.Error(
+        "Physics: OverlapCircle2D at ({}, {}) with radius {} ignored: needs a finite centre "
+        "and a radius of at least 0",
+        center.x, center.y, radius);
+    return 0;
+  }
+  Circle2D probe{center, radius};
+  size_t count = 0;
+  for (uint32_t slot : _slots2D) {
+    if (count == buffer.size()) break;
+    const Collider& c = _colliders[slot];
+    if (!c.desc.enabled || !InMask(layerMask, c.desc.layer)) continue;
+    FlatShape flat = Flatten(c.desc);
+    bool overlaps =
+        flat.isCircle ? CirclesOverlap(probe, flat.circle) : CircleOverlapsBox(probe, flat.box);
+    if (overlaps) buffer[count++] = IdOf(slot);
+  }
+  return int(count);
+}
+
+// ---- Internals
+
+PhysicsScene::Collider* PhysicsScene::Find(ColliderId id) {
+  if (id.index >= _colliders.size()) return nullptr;
+  Collider& c = _colliders[id.index];
+  return c.alive && c.generation == id.generation ? &c : nullptr;
+}
+
+const PhysicsScene::Collider* PhysicsScene::Find(ColliderId id) const {
+  return const_cast<PhysicsScene*>(this)->Find(id);
+}
+
+PhysicsScene::Collider* PhysicsScene::FindForChange(ColliderId id, std::string_view action) {
+  Collider* c = Find(id);
+  if (c == nullptr) {
+    _log.Error("Physics: {} on collider {}:{} ignored: no such collider (removed or never made)",
+               action, id.index, id.generation);
+  }
+  return c;
+}
+
+PhysicsScene::Collider* PhysicsScene::FindBodyForChange(ColliderId id, std::string_view action) {
+  Collider* c = FindForChange(id, action);
+  if (c != nullptr && !c->body) {
+    _log.Error("Physics: {} on collider {}:{} (userData {}) ignored: it has no rigid body", action,
+               id.index, id.generation, c->desc.userData);
+    return nullptr;
+  }
+  return c;
+}
+
+const PhysicsScene::Collider& PhysicsScene::ColliderOf(const btCollisionObject* object) const {
+  return _colliders[uint32_t(object->getUserIndex())];
+}
+
+ColliderId PhysicsScene::IdOf(uint32_t slot) const {
+  return {slot, _colliders[slot].generation};
+}
+
+uint32_t PhysicsScene::TakeSlot() {
+  if (!_freeSlots.empty()) {
+    uint32_t slot = _freeSlots.back();
+    _freeSlots.pop_back();
+    return slot;
+  }
+  _colliders.emplace_back();
+  return uint32_t(_colliders.size() - 1);
+}
+
+void PhysicsScene::RebuildObject(uint32_t slot) {
+  Collider& c = _colliders[slot];
+  // A dynamic body keeps its motion; a kinematic one's came from its moves and is dropped.
+  Vec3 velocity(0.0f), angularVelocity(0.0f);
+  if (btRigidBody* old = c.RigidBody(); old != nullptr && !old->isKinematicObject()) {
+    velocity = FromBullet(old->getLinearVelocity());
+    angularVelocity = FromBullet(old->getAngularVelocity());
+  }
+  RemoveFromWorld(c);
+  c.object = MakeObject(c, slot);
+  if (btRigidBody* body = c.RigidBody(); body != nullptr && c.IsDynamic()) {
+    body->setLinearVelocity(ToBullet(velocity));
+    body->setAngularVelocity(ToBullet(angularVelocity));
+  }
+  if (c.desc.enabled) AddToWorld(c);
+}
+
+std::unique_ptr<btCollisionObject> PhysicsScene::MakeObject(const Collider& c,
+                                                            uint32_t slot) const {
+  btTransform transform(ToBullet(c.desc.pose.rotation),
+                        ToBullet(c.desc.pose.position + c.ShapeOffset()));
+  std::unique_ptr<btCollisionObject> object;
+  if (c.body) {
+    bool kinematic = c.body->isKinematic;
+    // Bullet wants kinematic bodies massless: they are moved, never pushed.
+    float mass = kinematic ? 0.0f : c.body->mass;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) c.shape.Get()->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, c.shape.Get(), inertia);
+    info.m_startWorldTransform = transform;
+    info.m_friction = c.desc.friction;
+    info.m_restitution = c.desc.restitution;
+    info.m_linearDamping = c.body->linearDamping;
+    info.m_angularDamping = c.body->angularDamping;
+    auto body = std::make_unique<btRigidBody>(info);
+    if (kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    if (!c.body->useGravity) {
+      body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(btVector3(0, 0, 0));
+    }
+    object = std::move(body);
+  } else {
+    object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.shape.Get());
+    object->setWorldTransform(transform);
+    object->setFriction(c.desc.friction);
+    object->setRestitution(c.desc.restitution);
+    object->setCollisionFlags(object->getCollisionFlags() |
+                              (c.desc.isStatic ? btCollisionObject::CF_STATIC_OBJECT
+                                               : btCollisionObject::CF_KINEMATIC_OBJECT));
+  }
+  if (c.desc.isTrigger) {
+    object->setCollisionFlags(object->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  // Sleeping bodies would stop reporting the contacts they rest in. Static colliders sleep
+  // for good: Bullet then skips their bounds each step (SetPose updates them itself).
+  object->forceActivationState(c.IsStatic() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  object->setUserIndex(int(slot));
+  return object;
+}
+
+void PhysicsScene::AddToWorld(Collider& c) {
+  if (c.inWorld || !c.object) return;
+  int group = int(1u << c.desc.layer);
+  int mask = int(_collideMasks[c.desc.layer]);
+  if (btRigidBody* body = c.RigidBody()) {
+    _world->addRigidBody(body, group, mask);
+  } else {
+    _world->addCollisionObject(c.object.get(), group, mask);
+  }
+  c.inWorld = true;
+  c.worldLayer = c.desc.layer;
+  auto& slots = _layerSlots[size_t(c.worldLayer)];
+  uint32_t slot = uint32_t(c.object->getUserIndex());
+  slots.insert(std::lower_bound(slots.begin(), slots.end(), slot), slot);
+}
+
+void PhysicsScene::RemoveFromWorld(Collider& c) {
+  if (!c.inWorld) return;
+  if (btRigidBody* body = c.RigidBody()) {
+    _world->removeRigidBody(body);
+  } else {
+    _world->removeCollisionObject(c.object.get());
+  }
+  c.inWorld = false;
+  auto& slots = _layerSlots[size_t(c.worldLayer)];
+  auto at = std::lower_bound(slots.begin(), slots.end(), uint32_t(c.object->getUserIndex()));
+  if (at != slots.end() && *at == uint32_t(c.object->getUserIndex())) slots.erase(at);
+}
+
+void PhysicsScene::ReinsertIntoWorld(Collider& c) {
+  if (!c.inWorld) return;
+  RemoveFromWorld(c);
+  AddToWorld(c);
+}
+
+void PhysicsScene::LeaveWorld(ColliderId id, Collider& c) {
+  if (c.inWorld) _tracker.ColliderLeft(id);
+  RemoveFromWorld(c);
+}
+
+void PhysicsScene::ApplyPose(Collider& c) {
+  if (!c.object) return;
+  btTransform transform(ToBullet(c.desc.pose.rotation),
+                        ToBullet(c.desc.pose.position + c.ShapeOffset()));
+  c.object->setWorldTransform(transform);
+  // A kinematic body keeps its last pose as the start of the move Bullet turns into a
+  // velocity; everything else jumps.
+  bool jumps = !(c.body && c.body->isKinematic);
+  if (jumps) c.object->setInterpolationWorldTransform(transform);
+  if (!c.inWorld) return;
+  _world->updateSingleAabb(c.object.get());
+  // Contact points carried over from before a jump describe where the collider was.
+  if (jumps) {
+    _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(),
+                                                                _dispatcher.get());
+  }
+}
+
+bool PhysicsScene::PairWanted(const Collider& a, const Collider& b) const {
+  if (!InMask(_collideMasks[a.desc.layer], b.desc.layer)) return false;
+  if (a.IsStatic() && b.IsStatic()) return false;
+  return a.desc.isTrigger || b.desc.isTrigger || a.IsDynamic() || b.IsDynamic();
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace engine::testing {
+
+// A log that records its lines instead of printing them.
+struct CapturedLog {
+  CapturedLog() {
+    log.SetEchoToStderr(false);
+    log.AddSink([this](LogLevel level, std::string_view text) {
+      lines.emplace_back(level, std::string(text));
+    });
+  }
+
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> result;
+    for (const auto& [level, text] : lines) {
+      if (level == LogLevel::Error) result.push_back(text);
+    }
+    return result;
+  }
+
+  Log log;
+  std::vector<std::pair<LogLevel, std::string>> lines;
+};
+
+inline ColliderDesc BoxDesc(Vec3 position, Vec3 halfExtents, uint64_t userData = 0) {
+  ColliderDesc desc;
+  desc.shape = ColliderShape::Box(halfExtents);
+  desc.pose.position = position;
+  desc.userData = userData;
+  return desc;
+}
+
+inline ColliderDesc SphereDesc(Vec3 position, float radius, uint64_t userData = 0) {
+  ColliderDesc desc;
+  desc.shape = ColliderShape::Sphere(radius);
+  desc.pose.position = position;
+  desc.userData = userData;
+  return desc;
+}
+
+// A tiny world: a scene whose log lines are kept for the test to look at.
+class PhysicsTest : public ::testing::Test {
+ protected:
+  ColliderId Add(ColliderDesc desc) {
+    ColliderId id = scene.CreateCollider(desc);
+    EXPECT_FALSE(id.IsNull()) << "collider with userData " << desc.userData << " was rejected";
+    return id;
+  }
+
+  ColliderId AddStatic(ColliderDesc desc) {
+    desc.isStatic = true;
+    return Add(desc);
+  }
+
+  // A 20 x 1 x 20 floor whose top is at y = 0.
+  ColliderId AddFloor(uint64_t userData = 1) {
+    return AddStatic(BoxDesc({0, -0.5f, 0}, {10, 0.5f, 10}, userData));
+  }
+
+  CapturedLog captured;
+  PhysicsScene scene{captured.log};
+};
+
+}  // namespace engine::testing
