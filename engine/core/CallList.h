@@ -56,4 +56,13 @@ class CallList {
   Event<> _listeners;
 };
 
+// Call lists in data: [{"target": "Root/Child", "component": "Type", "method": "Name",
+// "arg": value}]. The method is looked up on the component when one is named, otherwise on
+// the object and then its components in order; the argument is read as the method's kind.
+template <>
+struct FieldCodec<CallList> {
+  static bool Read(CallList& out, const Json& j, FieldContext& ctx, const std::string& p);
+  static Json Write(const CallList& v, FieldContext& ctx);
+};
+
 }  // namespace engine

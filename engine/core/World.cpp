@@ -59,6 +59,8 @@ void World::RunFrame(double realDeltaSeconds) {
   _routines.ResumeEndOfFrame();
   // 8. Destroyed objects and components go: OnDisable, OnDestroy, then freed.
   SweepDestroyed();
+  // 9. The systems' frame end: a scene switch builds the new scene once the old one is gone.
+  ForEachSystem(&WorldSystem::FrameEnd);
 }
 
 void World::JoinNewcomers() {

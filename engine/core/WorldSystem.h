@@ -25,6 +25,8 @@ class WorldSystem {
   virtual void LateUpdate() {}
   // Draws the frame; before end-of-frame waits resume.
   virtual void Render() {}
+  // Last in the frame, after destroyed objects are gone (scene switches build here).
+  virtual void FrameEnd() {}
   // A component is about to be freed (its object or itself was destroyed).
   virtual void ComponentLeaving(Component& component) { (void)component; }
 

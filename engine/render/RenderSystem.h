@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+class Camera;
+
+// The render side of a world: the screen size (set by the app, or by tests), the enabled
+// cameras and the cache of textures, sprites and fonts. Drawing itself is the app's renderer.
+class RenderSystem : public WorldSystem {
+ public:
+  explicit RenderSystem(World& world);
+
+  const Screen& GetScreen() const { return _screen; }
+  // Sizes below one pixel are refused with an error.
+  void SetScreenSize(int width, int height);
+
+  // Enabled cameras in the order they were enabled.
+  const std::vector<Ref<Camera>>& Cameras() const { return _cameras; }
+  // Enabled cameras in drawing order: increasing depth, ties in enable order.
+  std::vector<Camera*> CamerasByDepth() const;
+  Camera* MainCamera() const;
+
+  RenderAssets& Assets() { return _assets; }
+
+  // Called by cameras as they are enabled and disabled.
+  void AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
+
+ private:
+  Screen _screen;
+  std::vector<Ref<Camera>> _cameras;
+  RenderAssets _assets;
+};
+
+}  // namespace engine

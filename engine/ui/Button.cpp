@@ -1,0 +1,52 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+SKEETER_REGISTER(Button) {
+  t.Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("onPress", &Button::onPress)
+      .Field("onRelease", &Button::onRelease)
+      .Field("onPointerEnter", &Button::onPointerEnter)
+      .Field("onPointerExit", &Button::onPointerExit);
+}
+
+bool Button::IsInteractable() const {
+  return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
+}
+
+void Button::OnPointerDown(const PointerEvent& e) {
+  if (_held || !IsInteractable()) return;
+  _held = true;
+  _holder = e.pointerId;
+  onPress.Invoke();
+}
+
+void Button::OnPointerUp(const PointerEvent& e, bool overThis) {
+  if (!Release(e.pointerId)) return;
+  if (overThis && IsInteractable()) onClick.Invoke();
+}
+
+void Button::OnPointerEnter(const PointerEvent&) {
+  if (IsInteractable()) onPointerEnter.Invoke();
+}
+
+void Button::OnPointerExit(const PointerEvent& e) {
+  Release(e.pointerId);
+  if (IsInteractable()) onPointerExit.Invoke();
+}
+
+void Button::OnPointerCancel(int pointerId) {
+  Release(pointerId);
+}
+
+bool Button::Release(int pointerId) {
+  if (!_held || _holder != pointerId) return false;
+  _held = false;
+  onRelease.Invoke();
+  return true;
+}
+
+}  // namespace engine

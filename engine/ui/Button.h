@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/CallList.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace engine {
+
+// A pressable element. A click is a pointer going down and coming up on the button. Hold
+// buttons use the press and release lists: press when a pointer goes down on it, release when
+// that pointer comes up, leaves the button or is cancelled (leaving cancels the click). One
+// pointer holds it at a time. Buttons that are not interactable, or under a group that is
+// not, do nothing (they still catch the pointer). A button switched off while held drops the
+// hold without a release.
+class Button : public PointerHandler {
+  SKEETER_TYPE(Button, PointerHandler)
+
+ public:
+  bool interactable = true;
+  CallList onClick;
+  CallList onPress;
+  CallList onRelease;
+  CallList onPointerEnter;
+  CallList onPointerExit;
+
+  bool IsPressed() const { return _held; }
+  bool IsInteractable() const;
+
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e, bool overThis) override;
+  void OnPointerEnter(const PointerEvent& e) override;
+  void OnPointerExit(const PointerEvent& e) override;
+  void OnPointerCancel(int pointerId) override;
+
+ protected:
+  void OnDisable() override { _held = false; }
+
+ private:
+  // Ends the hold of `pointerId`; true when it held the button.
+  bool Release(int pointerId);
+
+  bool _held = false;
+  int _holder = 0;
+};
+
+}  // namespace engine
