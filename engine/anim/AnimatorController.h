@@ -1,0 +1,141 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/BoundArgument.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Field.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+enum class AnimatorParameterKind { Float, Int, Bool, Trigger };
+SKEETER_ENUM(AnimatorParameterKind, Float, Int, Bool, Trigger)
+
+// If / IfNot test a bool or trigger; Trigger tests a trigger (the same as If on one).
+enum class AnimatorConditionMode { Greater, Less, Equals, NotEquals, If, IfNot, Trigger };
+SKEETER_ENUM(AnimatorConditionMode, Greater, Less, Equals, NotEquals, If, IfNot, Trigger)
+
+struct AnimatorParameter {
+  std::string name;
+  AnimatorParameterKind kind = AnimatorParameterKind::Float;
+  BoundArgument defaultValue;  // a number or a boolean; none is 0 / false
+  SKEETER_RECORD(AnimatorParameter)
+};
+
+struct AnimatorCondition {
+  std::string parameter;
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  float threshold = 0;
+  SKEETER_RECORD(AnimatorCondition)
+};
+
+// A move to another state of the same layer, when every condition holds (and, with an exit
+// time, once the state has played that far). Its triggers are consumed when it fires.
+struct AnimatorTransition {
+  std::string to;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1;                // normalized: 0.75 is three quarters of a pass
+  float duration = 0;                // seconds of cross-fade
+  float offset = 0;                  // normalized time the destination starts at
+  bool canTransitionToSelf = false;  // for any-state transitions
+  SKEETER_RECORD(AnimatorTransition)
+};
+
+// A state plays one clip (or none: then it lasts one second and moves nothing). It loops
+// when both it and its clip do.
+struct AnimatorState {
+  std::string name;
+  Ref<AnimationClip> clip;
+  float speed = 1;
+  bool loop = true;
+  std::vector<AnimatorTransition> transitions;
+  SKEETER_RECORD(AnimatorState)
+};
+
+// Layers blend in order, each over the ones before it by its weight; the first layer always
+// counts in full.
+struct AnimatorLayer {
+  std::string name;
+  float weight = 1;
+  std::string defaultState;  // empty: the first state
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorTransition> anyStateTransitions;  // tried before the state's own
+  SKEETER_RECORD(AnimatorLayer)
+};
+
+// The state machine an Animator runs: parameters, layers of states and their transitions.
+// Loaded from data or made with AnimatorControllerBuilder. Names are resolved once, when it
+// is loaded or built; what cannot be resolved is listed in Problems() and left out.
+class AnimatorController : public Asset {
+  SKEETER_TYPE(AnimatorController, Asset)
+
+ public:
+  std::vector<AnimatorParameter> parameters;
+  std::vector<AnimatorLayer> layers;
+
+  struct Condition {
+    int parameter = -1;
+    AnimatorParameterKind kind = AnimatorParameterKind::Float;
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0;
+  };
+  struct Transition {
+    int destination = -1;
+    std::vector<Condition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;
+    float duration = 0;
+    float offset = 0;
+    bool canTransitionToSelf = false;
+  };
+  struct State {
+    const AnimationClip* clip = nullptr;
+    float length = 1;  // seconds of one pass
+    float speed = 1;
+    bool loop = true;
+    std::vector<Transition> transitions;
+  };
+  struct Layer {
+    int defaultState = -1;
+    std::vector<State> states;
+    std::vector<Transition> anyState;
+  };
+
+  void OnLoaded() override { Compile(); }
+  // Resolves names into the compiled form below; call again after editing the data.
+  void Compile();
+  bool IsCompiled() const { return _compiled; }
+
+  const std::vector<Layer>& CompiledLayers() const { return _layers; }
+  const std::vector<std::string>& Problems() const { return _problems; }
+
+  int ParameterIndex(std::string_view name) const;
+  int LayerIndex(std::string_view name) const;
+  int StateIndex(int layer, std::string_view name) const;
+  // The parameter's default as a float (bool and trigger: 1 or 0).
+  float DefaultOf(int parameter) const { return _defaults[static_cast<size_t>(parameter)]; }
+
+  // Keeps clips made in code alive for as long as this controller.
+  void Own(std::shared_ptr<AnimationClip> clip) { _ownedClips.push_back(std::move(clip)); }
+  // For those who assemble the data (the builder): a problem found outside Compile().
+  void AddProblem(std::string text) { Problem(std::move(text)); }
+
+ private:
+  Transition CompileTransition(const AnimatorLayer& layer, const AnimatorTransition& t,
+                               const std::string& where);
+  void Problem(std::string text) { _problems.push_back(std::move(text)); }
+
+  bool _compiled = false;
+  std::vector<Layer> _layers;
+  std::vector<float> _defaults;
+  std::vector<std::string> _problems;
+  std::vector<std::shared_ptr<AnimationClip>> _ownedClips;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/render/PrimitiveMeshes.h"
+
+namespace engine {
+
+const Mesh* PrimitiveMeshes::Get(PrimitiveType type) {
+  if (type == PrimitiveType::None) return nullptr;
+  auto& slot = _meshes.at(static_cast<size_t>(type));
+  if (!slot) slot = BuildPrimitive(type);
+  return slot.get();
+}
+
+}  // namespace engine

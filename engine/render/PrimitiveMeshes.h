@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/MeshPrimitives.h"
+
+namespace engine {
+
+// The built-in shapes of a world, made once and shared by every filter that names one.
+// They are not to be changed: MeshFilter::MutableMesh() copies them first.
+class PrimitiveMeshes : public WorldSystem {
+ public:
+  explicit PrimitiveMeshes(World& world) : WorldSystem(world) {}
+
+  // Null for None.
+  const Mesh* Get(PrimitiveType type);
+
+ private:
+  std::array<std::shared_ptr<Mesh>, 8> _meshes;
+};
+
+}  // namespace engine
