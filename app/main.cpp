@@ -4,8 +4,11 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneManager.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -18,6 +21,7 @@ struct Options {
   uint64_t seed = 0x5EED;
   std::string dataDir;
   double frameTime = 0;  // 0: real time
+  std::string scene;     // a scene file to load and run (headless)
 };
 
 // The saved preferences live in the user's data directory; with none usable the game still
@@ -48,7 +52,42 @@ void Step(engine::World& world, const Options& o) {
   }
 }
 
+// Loads one scene file and runs it, so data files can be checked from the command line:
+// 0 when it loaded cleanly, 1 when it did not load, 2 when it loaded with data errors.
+int RunSceneFile(const Options& o) {
+  engine::WorldOptions wo;
+  wo.seed = o.seed;
+  engine::World world(wo);
+  auto& assets = world.GetSystem<engine::AssetDatabase>();
+  assets.SetRoot(SKEETER_ASSETS_DIR);
+  auto& scenes = world.GetSystem<engine::SceneManager>();
+  scenes.SceneLoaded().Add([&world](const engine::LoadedScene& s) {
+    world.GetLog().Info("Scene '{}' loaded from {} ({} root objects)", s.name, s.file, s.rootCount);
+  });
+  std::filesystem::path file = o.scene;
+  if (!std::filesystem::exists(file) && std::filesystem::exists(assets.Root() / file)) {
+    file = assets.Root() / file;
+  }
+  auto load = scenes.LoadSceneFile(file);
+  Options bounded = o;
+  if (bounded.frames < 1 && bounded.seconds < 0) bounded.frames = 1;  // the load takes a frame
+  do {
+    Step(world, bounded);
+  } while (!ShouldStop(world, bounded));
+  if (!load->Succeeded()) {
+    world.GetLog().Error("Scene file '{}' did not load", o.scene);
+    return 1;
+  }
+  if (assets.ErrorCount() > 0) {
+    world.GetLog().Error("Scene file '{}' loaded with {} data errors", o.scene,
+                         assets.ErrorCount());
+    return 2;
+  }
+  return 0;
+}
+
 int RunHeadless(const Options& o) {
+  if (!o.scene.empty()) return RunSceneFile(o);
   engine::WorldOptions wo;
   wo.seed = o.seed;
   engine::World world(wo);
@@ -117,6 +156,7 @@ int main(int argc, char** argv) {
   app.add_option("--frame-time", o.frameTime, "Drive each frame with this many seconds");
   app.add_option("--seed", o.seed, "Seed of the random source");
   app.add_option("--data-dir", o.dataDir, "Directory of saved preferences");
+  app.add_option("--scene", o.scene, "Load this scene file and run it (with --headless)");
   CLI11_PARSE(app, argc, argv);
   return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

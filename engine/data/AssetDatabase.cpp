@@ -1,0 +1,227 @@
+#include "engine/data/AssetDatabase.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/World.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/LoadContext.h"
+#include "engine/data/PlanCompiler.h"
+#include "engine/data/Template.h"
+
+namespace engine {
+
+std::optional<std::string> NormaliseAssetPath(std::string_view path) {
+  std::string text(path);
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
+  std::filesystem::path p = std::filesystem::path(text).lexically_normal();
+  if (p.empty() || p.is_absolute() || p.has_root_name()) return std::nullopt;
+  auto first = p.begin();
+  if (first == p.end() || *first == "..") return std::nullopt;
+  std::string out = p.generic_string();
+  if (out.empty() || out == "." || out.back() == '/') return std::nullopt;
+  return out;
+}
+
+AssetDatabase::AssetDatabase(World& world) : WorldSystem(world) {}
+
+AssetDatabase::~AssetDatabase() = default;
+
+void AssetDatabase::SetRoot(std::filesystem::path root) {
+  _root = std::move(root);
+}
+
+std::string AssetDatabase::ResourceAssetPath(std::string_view resourcePath) {
+  return "resources/" + std::string(resourcePath) + ".json";
+}
+
+std::string AssetDatabase::DisplayPath(const std::filesystem::path& file) const {
+  std::error_code ec;
+  auto root = std::filesystem::weakly_canonical(_root, ec);
+  auto full = std::filesystem::weakly_canonical(file, ec);
+  if (!ec) {
+    auto rel = full.lexically_relative(root);
+    if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+  }
+  return file.generic_string();
+}
+
+Ref<Asset> AssetDatabase::LoadAsset(std::string_view path) {
+  return Ref<Asset>(LoadPath(path, nullptr, ""));
+}
+
+Ref<Asset> AssetDatabase::LoadReferenced(const std::string& path, LoadContext& from,
+                                         const std::string& pointer) {
+  return Ref<Asset>(LoadPath(path, &from, pointer));
+}
+
+const Template* AssetDatabase::LoadNestedTemplate(const std::string& path, LoadContext& from,
+                                                  const std::string& pointer) {
+  std::optional<std::string> key = NormaliseAssetPath(path);
+  if (key) {
+    auto it = _entries.find(*key);
+    if (it != _entries.end() && it->second.building) {
+      std::string chain;
+      for (const std::string& t : _templatesBeingRead) chain += t + " -> ";
+      from.Error(pointer, "template cycle: " + chain + *key);
+      return nullptr;
+    }
+  }
+  Asset* asset = LoadPath(path, &from, pointer);
+  if (!asset) return nullptr;
+  auto* t = dynamic_cast<Template*>(asset);
+  if (!t) {
+    from.Error(pointer, fmt::format("'{}' is a {} data asset, not an object template", path,
+                                    asset->Type().Name()));
+  }
+  return t;
+}
+
+bool AssetDatabase::IsLoaded(std::string_view path) const {
+  std::optional<std::string> key = NormaliseAssetPath(path);
+  return key && _entries.count(*key) > 0;
+}
+
+void AssetDatabase::AddFileLoader(std::string extension, FileLoader loader) {
+  _fileLoaders[std::move(extension)] = std::move(loader);
+}
+
+Asset* AssetDatabase::LoadPath(std::string_view path, LoadContext* referrer,
+                               const std::string& pointer) {
+  auto report = [&](const std::string& message) {
+    if (referrer) {
+      referrer->Error(pointer, message);
+    } else {
+      LoadContext(*this, std::string(path)).Error("", message);
+    }
+    return nullptr;
+  };
+  std::optional<std::string> key = NormaliseAssetPath(path);
+  if (!key) return report(fmt::format("'{}' is not a path of a file under the asset root", path));
+  if (auto it = _entries.find(*key); it != _entries.end()) return it->second.asset.get();
+
+  std::filesystem::path file = FullPath(*key);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    return report(referrer
+                      ? fmt::format("no asset file '{}' under {}", *key, _root.generic_string())
+                      : fmt::format("no asset file under {}", _root.generic_string()));
+  }
+  std::string extension = std::filesystem::path(*key).extension().string();
+  if (extension != ".json") {
+    auto loader = _fileLoaders.find(extension);
+    if (loader == _fileLoaders.end()) {
+      return report(fmt::format("no loader for '{}' files", extension));
+    }
+    std::string error;
+    std::unique_ptr<Asset> asset = loader->second(file, error);
+    if (!asset) return report(fmt::format("cannot load '{}': {}", *key, error));
+    return Keep(*key, std::move(asset));
+  }
+  std::optional<std::string> text = ReadTextFile(file);
+  if (!text) return report(fmt::format("cannot read '{}'", *key));
+  return LoadJson(*key, *text, referrer);
+}
+
+Asset* AssetDatabase::LoadJson(const std::string& key, const std::string& text,
+                               LoadContext* referrer) {
+  LoadContext ctx(*this, key);
+  ctx.SetQuiet(referrer && referrer->Quiet());
+  std::shared_ptr<const Json> document = ParseJson(text, ctx);
+  if (!document) return nullptr;
+  if (!document->is_object()) {
+    ctx.Error("", "expected an object: a data asset {\"type\": ...} or an object template");
+    return nullptr;
+  }
+  if (document->contains("type")) return ReadDataAsset(key, *document, ctx);
+  return ReadTemplate(key, std::move(document), ctx);
+}
+
+Asset* AssetDatabase::Keep(const std::string& key, std::unique_ptr<Asset> asset) {
+  asset->SetAssetPath(key);
+  Entry& entry = _entries[key];
+  entry.asset = std::move(asset);
+  return entry.asset.get();
+}
+
+Asset* AssetDatabase::ReadDataAsset(const std::string& key, const Json& document,
+                                    LoadContext& ctx) {
+  const Json& typeName = document["type"];
+  const TypeInfo* type =
+      typeName.is_string() ? TypeRegistry::Instance().Find(typeName.get<std::string>()) : nullptr;
+  if (!type || !type->IsA(Asset::StaticType())) {
+    ctx.Error("/type", "expected the name of a data asset type, found " + typeName.dump());
+    return nullptr;
+  }
+  std::unique_ptr<Object> made = type->Create();
+  auto* asset = dynamic_cast<Asset*>(made.get());
+  if (!asset) {
+    ctx.Error("/type", "the type '" + type->Name() + "' cannot be made from a data file");
+    return nullptr;
+  }
+  made.release();
+  // In the cache before its fields are read, so assets that refer to each other share.
+  Keep(key, std::unique_ptr<Asset>(asset));
+  for (auto& [name, value] : document.items()) {
+    if (name == "type") continue;
+    std::string pointer = PointerTo("", name);
+    const FieldInfo* field = type->FindField(name);
+    if (!field) {
+      ctx.Error(pointer, fmt::format("{} has no field '{}' (fields: {})", type->Name(), name,
+                                     FieldNamesOf(*type)));
+      continue;
+    }
+    field->read(static_cast<Object*>(asset), value, ctx, pointer);
+  }
+  asset->OnLoaded();
+  return asset;
+}
+
+Asset* AssetDatabase::ReadTemplate(const std::string& key, std::shared_ptr<const Json> document,
+                                   LoadContext& ctx) {
+  auto* t = static_cast<Template*>(Keep(key, std::make_unique<Template>(*this)));
+  Entry& entry = _entries[key];
+  entry.building = true;
+  _templatesBeingRead.push_back(key);
+  ObjectPlan root = PlanCompiler(*this, ctx).CompileTemplate(*document);
+  _templatesBeingRead.pop_back();
+  entry.building = false;
+  t->SetPlan(std::move(document), std::move(root));
+  return t;
+}
+
+void AssetDatabase::ReportWrongType(std::string_view path, const Asset& asset,
+                                    const TypeInfo& expected) {
+  LoadContext(*this, std::string(path))
+      .Error("", fmt::format("is a {}, not a {}", asset.Type().Name(), expected.Name()));
+}
+
+std::shared_ptr<AssetRequest> AssetDatabase::LoadAsync(std::string_view path,
+                                                       AssetRequest::Callback done) {
+  auto request = std::make_shared<AssetRequest>(std::string(path),
+                                                GetWorld().GetTime().FrameCount(), std::move(done));
+  _requests.push_back(request);
+  return request;
+}
+
+std::shared_ptr<AssetRequest> AssetDatabase::LoadResourceAsync(std::string_view resourcePath,
+                                                               AssetRequest::Callback done) {
+  return LoadAsync(ResourceAssetPath(resourcePath), std::move(done));
+}
+
+void AssetDatabase::Update() {
+  if (_requests.empty()) return;
+  int64_t frame = GetWorld().GetTime().FrameCount();
+  // Callbacks may ask for more; those wait for their own later frame.
+  std::vector<std::shared_ptr<AssetRequest>> due;
+  std::erase_if(_requests, [&](const std::shared_ptr<AssetRequest>& r) {
+    if (r->RequestFrame() >= frame) return false;
+    due.push_back(r);
+    return true;
+  });
+  for (auto& request : due) request->Complete(LoadAsset(request->Path()));
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data/ObjectPaths.h"
+#include "engine/data/ObjectPlan.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class LoadContext;
+class Transform;
+class World;
+
+// Builds live objects from the plans of one file in two passes: first every object and
+// component, then the field values and overrides, so references may point anywhere in the
+// file. Run it inside World::DeferActivation() so nothing wakes before it is wired.
+class PlanBuilder {
+ public:
+  PlanBuilder(World& world, LoadContext& ctx);
+
+  // Pass one, for each root of the file.
+  GameObject* CreateRoot(const ObjectPlan& plan, Transform* parent);
+  // Pass two, once every root is made.
+  void Wire();
+
+  // One whole template instance (both passes); its errors are reported at its first build.
+  static GameObject* BuildTemplate(const Template& original, Transform* parent);
+
+ private:
+  GameObject* CreateTree(const ObjectPlan& plan, Transform* parent, const std::string& path);
+  GameObject* CreateInstance(const ObjectPlan& plan, Transform* parent, const std::string& path);
+  void CreateChildren(GameObject& object, const ObjectPlan& plan, const std::string& path);
+  void AddComponents(GameObject& object, const std::vector<ComponentPlan>& plans);
+  void ApplyProps(GameObject& object, const ObjectProps& props);
+  void ReadFields(Component& component, const ComponentPlan& plan);
+  void ApplyOverride(GameObject& instance, const OverridePlan& plan);
+
+  World& _world;
+  LoadContext& _ctx;
+  ObjectPaths _paths;
+  std::vector<std::pair<Component*, const ComponentPlan*>> _fields;
+  std::vector<std::pair<GameObject*, const OverridePlan*>> _overrides;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/data/Template.h"
+
+namespace engine {
+
+SKEETER_REGISTER(Template) {}
+
+bool Template::RootHasComponent(const TypeInfo& type) const {
+  for (const ComponentPlan& c : _root.components) {
+    if (c.type && c.type->IsA(type)) return true;
+  }
+  return _root.nested && _root.nested->RootHasComponent(type);
+}
+
+void Template::SetPlan(std::shared_ptr<const Json> document, ObjectPlan root) {
+  _document = std::move(document);
+  _root = std::move(root);
+}
+
+}  // namespace engine
