@@ -20,6 +20,7 @@ struct NavAgentParams {
   NavAvoidance obstacleAvoidance = NavAvoidance::Medium;
   int avoidancePriority = 50;  // when two block each other, the higher number gives way
   int areaMask = kNavAllAreas;
+  bool autoBraking = true;  // slows down to come to rest at the stopping distance
 };
 
 // A handle to a crowd agent; once the agent is removed every copy of it reads as invalid.

@@ -473,7 +473,8 @@ void NavCrowd::ApplySpeedLimit(Agent& agent) {
   float remaining;
   if (agent.stopped) {
     speed = 0.0f;
-  } else if (agent.hasDestination && !agent.arrived && KnownRemaining(*ag, remaining)) {
+  } else if (agent.params.autoBraking && agent.hasDestination && !agent.arrived &&
+             KnownRemaining(*ag, remaining)) {
     // Brake in time to come to rest at the stopping distance: v^2 = 2 a d.
     float room = std::max(0.0f, remaining - agent.params.stoppingDistance);
     speed = std::min(speed, std::sqrt(2.0f * agent.params.acceleration * room));

@@ -133,7 +133,8 @@ class NavCrowd {
 //   next Update. Only complete paths are followed.
 // - Arrival: Detour has none. An agent has arrived once the rest of its path is within its
 //   stopping distance (at least kArrivalTolerance); it then stops dead. Before that its speed
-//   is capped so that, braking at its acceleration, it comes to rest at that distance.
+//   is capped so that, braking at its acceleration, it comes to rest at that distance
+//   (unless autoBraking is off: then it walks at full speed up to the arrival point).
 //   When others crowd its goal it also counts as arrived once it is held up within three
 //   radii (plus the stopping distance) of it.
 // - Giving way: Detour's avoidance cannot settle two agents meeting head-on in a gap only
