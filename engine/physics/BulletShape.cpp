@@ -123,6 +123,15 @@ std::string DescribeShapeProblem(const ColliderShape& shape, Vec3 scale) {
   return "unknown shape kind";
 }
 
+std::string Describe2DShapeProblem(const ColliderShape& shape, Vec3 scale) {
+  if (shape.kind != ShapeKind::Box && shape.kind != ShapeKind::Sphere) {
+    return "a 2D collider must be a box or a sphere";
+  }
+  ColliderShape flat = shape;
+  flat.halfExtents.z = 1;
+  return DescribeShapeProblem(flat, {scale.x, scale.y, 1});
+}
+
 BulletShape::BulletShape() = default;
 BulletShape::~BulletShape() = default;
 BulletShape::BulletShape(BulletShape&&) noexcept = default;

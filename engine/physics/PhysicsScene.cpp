@@ -59,16 +59,6 @@ std::string DescribePoseProblem(Vec3 position, Quat rotation) {
   return {};
 }
 
-// 2D colliders are read in the x-y plane, so their depth does not matter.
-std::string Describe2DShapeProblem(const ColliderShape& shape, Vec3 scale) {
-  if (shape.kind != ShapeKind::Box && shape.kind != ShapeKind::Sphere) {
-    return "a 2D collider must be a box or a sphere";
-  }
-  ColliderShape flat = shape;
-  flat.halfExtents.z = 1;
-  return DescribeShapeProblem(flat, {scale.x, scale.y, 1});
-}
-
 std::string DescribeDescProblem(const ColliderDesc& desc) {
   if (std::string problem = DescribePoseProblem(desc.pose.position, desc.pose.rotation);
       !problem.empty()) {
@@ -406,6 +396,16 @@ bool PhysicsScene::SetUserData(ColliderId id, uint64_t userData) {
   return true;
 }
 
+bool PhysicsScene::SetGroup(ColliderId id, uint64_t group) {
+  Collider* c = FindForChange(id, "SetGroup");
+  if (c == nullptr) return false;
+  if (c->desc.group == group) return true;
+  c->desc.group = group;
+  // The broadphase keeps pairs it has already accepted.
+  ReinsertIntoWorld(*c);
+  return true;
+}
+
 uint64_t PhysicsScene::GetUserData(ColliderId id) const {
   const Collider* c = Find(id);
   return c != nullptr ? c->desc.userData : 0;
@@ -547,6 +547,44 @@ Vec3 PhysicsScene::GetAngularVelocity(ColliderId id) const {
   const Collider* c = Find(id);
   if (c == nullptr || !c->body) return Vec3(0.0f);
   return FromBullet(c->RigidBody()->getAngularVelocity());
+}
+
+bool PhysicsScene::SetDamping(ColliderId id, float linear, float angular) {
+  Collider* c = FindBodyForChange(id, "SetDamping");
+  if (c == nullptr) return false;
+  RigidBodyDesc changed = *c->body;
+  changed.linearDamping = linear;
+  changed.angularDamping = angular;
+  if (std::string problem = DescribeBodyProblem(changed); !problem.empty()) {
+    _log.Error("Physics: SetDamping on collider {}:{} (userData {}) ignored: {}", id.index,
+               id.generation, c->desc.userData, problem);
+    return false;
+  }
+  c->body = changed;
+  c->RigidBody()->setDamping(linear, angular);
+  return true;
+}
+
+bool PhysicsScene::AddForce(ColliderId id, Vec3 force) {
+  return Push(id, force, "AddForce", &btRigidBody::applyCentralForce);
+}
+
+bool PhysicsScene::AddImpulse(ColliderId id, Vec3 impulse) {
+  return Push(id, impulse, "AddImpulse", &btRigidBody::applyCentralImpulse);
+}
+
+bool PhysicsScene::Push(ColliderId id, Vec3 amount, std::string_view action,
+                        void (btRigidBody::*apply)(const btVector3&)) {
+  Collider* c = FindBodyForChange(id, action);
+  if (c == nullptr) return false;
+  if (!IsFinite(amount)) {
+    _log.Error("Physics: {} on collider {}:{} (userData {}) ignored: {} is not finite", action,
+               id.index, id.generation, c->desc.userData, Text(amount));
+    return false;
+  }
+  // Kinematic bodies are moved, never pushed.
+  if (c->IsDynamic()) (c->RigidBody()->*apply)(ToBullet(amount));
+  return true;
 }
 
 void PhysicsScene::SetGravity(Vec3 gravity) {
@@ -986,6 +1024,7 @@ void PhysicsScene::ApplyPose(Collider& c) {
 
 bool PhysicsScene::PairWanted(const Collider& a, const Collider& b) const {
   if (!InMask(_collideMasks[a.desc.layer], b.desc.layer)) return false;
+  if (a.desc.group != 0 && a.desc.group == b.desc.group) return false;
   if (a.IsStatic() && b.IsStatic()) return false;
   return a.desc.isTrigger || b.desc.isTrigger || a.IsDynamic() || b.IsDynamic();
 }

@@ -17,6 +17,8 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btVector3;
 class btSequentialImpulseConstraintSolver;
 
 namespace engine {
@@ -52,6 +54,7 @@ class PhysicsScene {
   bool SetCenter(ColliderId id, Vec3 center);
   bool SetScale(ColliderId id, Vec3 scale);
   bool SetUserData(ColliderId id, uint64_t userData);
+  bool SetGroup(ColliderId id, uint64_t group);
   uint64_t GetUserData(ColliderId id) const;  // 0 for an invalid id
 
   // ---- Layers: which layers' colliders touch each other (all pairs by default).
@@ -69,6 +72,11 @@ class PhysicsScene {
   Vec3 GetVelocity(ColliderId id) const;
   bool SetAngularVelocity(ColliderId id, Vec3 radiansPerSecond);
   Vec3 GetAngularVelocity(ColliderId id) const;
+  // Fractions of velocity lost per second, each within 0..1.
+  bool SetDamping(ColliderId id, float linear, float angular);
+  // Through the centre of mass, on dynamic bodies; a force acts over the next Step only.
+  bool AddForce(ColliderId id, Vec3 force);
+  bool AddImpulse(ColliderId id, Vec3 impulse);
 
   void SetGravity(Vec3 gravity);
   Vec3 GetGravity() const { return _gravity; }
@@ -109,6 +117,8 @@ class PhysicsScene {
   // Find for a change: logs an error naming the action when the id is not valid.
   Collider* FindForChange(ColliderId id, std::string_view action);
   Collider* FindBodyForChange(ColliderId id, std::string_view action);
+  bool Push(ColliderId id, Vec3 amount, std::string_view action,
+            void (btRigidBody::*apply)(const btVector3&));
   const Collider& ColliderOf(const btCollisionObject* object) const;
   ColliderId IdOf(uint32_t slot) const;
   uint32_t TakeSlot();
@@ -163,10 +173,10 @@ class PhysicsScene {
 // Notes
 //
 // Layers and filters. Each collider sits on one layer (0..31). Two colliders form a contact
-// pair only when the collision matrix lets their layers collide, both are enabled, not both
-// are static (static = no rigid body and flagged static), and at least one is a trigger or a
-// dynamic body. Queries ignore the matrix: they test the caller's layer mask against the
-// collider's layer, and nothing else.
+// pair only when the collision matrix lets their layers collide, both are enabled, they do
+// not share a non-zero group (the parts of one body), not both are static (static = no rigid
+// body and flagged static), and at least one is a trigger or a dynamic body. Queries ignore
+// the matrix: they test the caller's layer mask against the collider's layer, and nothing else.
 //
 // Overlap is decided on the shapes, never on bounding boxes: a trigger pair's contact points
 // are cleared before each step (Bullet keeps stale ones while they look deep enough), and a

@@ -83,6 +83,8 @@ struct ColliderDesc {
   float friction = 0.5f;
   float restitution = 0.0f;
   uint64_t userData = 0;
+  // Colliders sharing a non-zero group (the parts of one body) never form contact pairs.
+  uint64_t group = 0;
 };
 
 struct RigidBodyDesc {
