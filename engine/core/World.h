@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -44,6 +45,9 @@ class World {
   const Time& GetTime() const { return _time; }
   Log& GetLog() { return _log; }
   Random& GetRandom() { return _random; }
+  // Layer names, shared by data files, physics and cameras.
+  LayerTable& Layers() { return _layers; }
+  const LayerTable& Layers() const { return _layers; }
   RoutineScheduler& Routines() { return _routines; }
   ScheduledCalls& Calls() { return _calls; }
 
@@ -129,6 +133,7 @@ class World {
   void ForEachSystem(void (WorldSystem::*phase)());
 
   Log _log;
+  LayerTable _layers{_log};
   Time _time;
   Random _random;
   std::shared_ptr<Clock> _clock;

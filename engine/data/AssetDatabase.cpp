@@ -10,6 +10,10 @@
 
 namespace engine {
 
+LayerTable& AssetDatabase::Layers() {
+  return GetWorld().Layers();
+}
+
 std::optional<std::string> NormaliseAssetPath(std::string_view path) {
   std::string text(path);
   for (char& c : text) {

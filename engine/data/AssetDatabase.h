@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/LayerTable.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/data/AssetRequest.h"
-#include "engine/data/LayerNames.h"
 
 namespace engine {
 
@@ -37,7 +37,8 @@ class AssetDatabase : public WorldSystem {
   // the first load: loaded assets stay as they are.
   void SetRoot(std::filesystem::path root);
   const std::filesystem::path& Root() const { return _root; }
-  LayerNames& Layers() { return _layers; }
+  // The world's layer names.
+  LayerTable& Layers();
 
   // The asset at `path` under the root ("data/objectives/drain.json"). Absent, with one
   // logged error naming the path, when it is missing, unreadable or of another type.
@@ -94,7 +95,6 @@ class AssetDatabase : public WorldSystem {
   void ReportWrongType(std::string_view path, const Asset& asset, const TypeInfo& expected);
 
   std::filesystem::path _root = "assets";
-  LayerNames _layers;
   std::unordered_map<std::string, Entry> _entries;
   std::unordered_map<std::string, FileLoader> _fileLoaders;
   std::vector<std::string> _templatesBeingRead;

@@ -51,7 +51,7 @@ class WriteContext : public FieldContext {
 
 namespace {
 
-Json LayerJson(int layer, LayerNames& names) {
+Json LayerJson(int layer, LayerTable& names) {
   std::string_view name = names.LayerToName(layer);
   return name.empty() ? Json(layer) : Json(std::string(name));
 }

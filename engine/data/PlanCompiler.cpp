@@ -140,7 +140,7 @@ bool PlanCompiler::CompileProp(ObjectProps& props, const std::string& key, const
 void PlanCompiler::CompileLayer(ObjectProps& props, const Json& v, const std::string& p) {
   if (v.is_number_integer() || v.is_number_unsigned()) {
     long long n = v.get<long long>();
-    if (n >= 0 && n < LayerNames::kLayerCount) {
+    if (n >= 0 && n < LayerTable::kLayerCount) {
       props.layer = static_cast<int>(n);
     } else {
       _ctx.Error(p, fmt::format("layer {} is outside 0..31", v.dump()));

@@ -51,8 +51,15 @@ void SendToObject(GameObject& object, Send& send) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World& world)
-    : WorldSystem(world), _layers(world.GetLog()), _scene(world.GetLog()) {}
+PhysicsSystem::PhysicsSystem(World& world) : WorldSystem(world), _scene(world.GetLog()) {}
+
+LayerTable& PhysicsSystem::Layers() {
+  return GetWorld().Layers();
+}
+
+const LayerTable& PhysicsSystem::Layers() const {
+  return GetWorld().Layers();
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 

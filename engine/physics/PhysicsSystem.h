@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LayerTable.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/LayerTable.h"
 #include "engine/physics/PhysicsScene.h"
 
 namespace engine {
@@ -26,8 +26,9 @@ class PhysicsSystem : public WorldSystem {
   // Colliders made in the scene directly keep userData 0 (it names no component here).
   PhysicsScene& Scene() { return _scene; }
   const PhysicsScene& Scene() const { return _scene; }
-  LayerTable& Layers() { return _layers; }
-  const LayerTable& Layers() const { return _layers; }
+  // The world's layer names.
+  LayerTable& Layers();
+  const LayerTable& Layers() const;
 
   // The component behind a scene collider; null when it has gone.
   Collider* ColliderOf(ColliderId id) const;
@@ -105,7 +106,6 @@ class PhysicsSystem : public WorldSystem {
   // Scratch ids for one query's results.
   std::span<ColliderId> QueryIds(size_t count);
 
-  LayerTable _layers;
   PhysicsScene _scene;
   std::vector<Collider*> _colliders;  // registered (enabled on an active object)
   std::vector<Rigidbody*> _bodies;    // registered

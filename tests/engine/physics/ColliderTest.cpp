@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PhysicsTestSupport.h"
-#include "engine/physics/LayerTable.h"
+#include "engine/core/LayerTable.h"
 
 namespace engine {
 namespace {
@@ -211,7 +211,7 @@ TEST_F(LayerTableTest, BadNamesAndNumbersAreReported) {
   EXPECT_FALSE(layers.SetName(3, ""));
   EXPECT_FALSE(layers.SetName(3, "Water"));  // taken by layer 4
   EXPECT_EQ(layers.Add(""), -1);
-  for (int i = LayerTable::kFirstUserLayer; i < kPhysicsLayerCount; ++i) {
+  for (int i = LayerTable::kFirstUserLayer; i < LayerTable::kLayerCount; ++i) {
     EXPECT_EQ(layers.Add("L" + std::to_string(i)), i);
   }
   EXPECT_EQ(layers.Add("OneTooMany"), -1);

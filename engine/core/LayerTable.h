@@ -7,15 +7,16 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
 
-// Names of the 32 physics layers. Starts with the built-in names (0 "Default",
-// 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"); the game names the rest.
+// Names of the 32 object layers, shared by data files, physics and cameras. Starts with the
+// built-in names (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"); the game
+// names the rest.
 class LayerTable {
  public:
   // Add() hands out numbers from here up; lower ones are the built-in block.
+  static constexpr int kLayerCount = 32;
   static constexpr int kFirstUserLayer = 8;
 
   explicit LayerTable(Log& log);
@@ -41,7 +42,7 @@ class LayerTable {
 
  private:
   Log& _log;
-  std::array<std::string, kPhysicsLayerCount> _names;
+  std::array<std::string, kLayerCount> _names;
 };
 
 }  // namespace engine

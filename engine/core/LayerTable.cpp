@@ -1,4 +1,4 @@
-#include "engine/physics/LayerTable.h"
+#include "engine/core/LayerTable.h"
 
 namespace engine {
 
@@ -12,21 +12,21 @@ LayerTable::LayerTable(Log& log) : _log(log) {
 
 int LayerTable::NameToLayer(std::string_view name) const {
   if (name.empty()) return -1;
-  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
+  for (int layer = 0; layer < kLayerCount; ++layer) {
     if (_names[layer] == name) return layer;
   }
   return -1;
 }
 
 std::string_view LayerTable::LayerToName(int layer) const {
-  if (layer < 0 || layer >= kPhysicsLayerCount) return {};
+  if (layer < 0 || layer >= kLayerCount) return {};
   return _names[layer];
 }
 
 bool LayerTable::SetName(int layer, std::string_view name) {
-  if (layer < 0 || layer >= kPhysicsLayerCount) {
+  if (layer < 0 || layer >= kLayerCount) {
     _log.Error("Layer table: cannot name layer {} '{}': layers are 0..{}", layer, name,
-               kPhysicsLayerCount - 1);
+               kLayerCount - 1);
     return false;
   }
   if (name.empty()) {
@@ -49,14 +49,14 @@ int LayerTable::Add(std::string_view name) {
     return -1;
   }
   if (int existing = NameToLayer(name); existing >= 0) return existing;
-  for (int layer = kFirstUserLayer; layer < kPhysicsLayerCount; ++layer) {
+  for (int layer = kFirstUserLayer; layer < kLayerCount; ++layer) {
     if (_names[layer].empty()) {
       _names[layer] = std::string(name);
       return layer;
     }
   }
   _log.Error("Layer table: cannot add layer '{}': layers {}..{} are all named", name,
-             kFirstUserLayer, kPhysicsLayerCount - 1);
+             kFirstUserLayer, kLayerCount - 1);
   return -1;
 }
 
