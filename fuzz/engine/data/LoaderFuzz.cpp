@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DataTestTypes.h"
 #include "engine/core/CallList.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
@@ -23,100 +24,8 @@
 
 namespace fuzz {
 
-enum class Mood { Calm, Annoyed, Furious };
-SKEETER_ENUM(Mood, Calm, Annoyed, Furious)
-
-struct Step {
-  float move = 0;
-  std::string label;
-  SKEETER_RECORD(Step)
-};
-SKEETER_DESCRIBE_RECORD(Step) {
-  r.Field("move", &Step::move).Field("label", &Step::label);
-}
-
-class FuzzAsset : public engine::Asset {
-  SKEETER_TYPE(FuzzAsset, engine::Asset)
- public:
-  int start = 0;
-  engine::Ref<FuzzAsset> next;
-  engine::Ref<engine::Template> spawn;
-  std::vector<engine::Ref<FuzzAsset>> list;
-};
-SKEETER_REGISTER(FuzzAsset) {
-  t.Field("start", &FuzzAsset::start)
-      .Field("next", &FuzzAsset::next)
-      .Field("spawn", &FuzzAsset::spawn)
-      .Field("list", &FuzzAsset::list);
-}
-
-class FuzzGadget : public engine::Component {
-  SKEETER_TYPE(FuzzGadget, engine::Component)
- public:
-  bool flag = false;
-  int count = 0;
-  float ratio = 0;
-  std::string label;
-  Mood mood = Mood::Calm;
-  engine::Vec2 size{0};
-  engine::Vec3 offset{0};
-  engine::Vec4 bounds{0};
-  engine::Quat turn{1, 0, 0, 0};
-  engine::Color tint;
-  engine::LayerMask mask;
-  engine::Ref<engine::GameObject> buddy;
-  engine::Ref<engine::Transform> anchor;
-  engine::Ref<FuzzGadget> peer;
-  engine::Ref<FuzzAsset> counter;
-  engine::Ref<engine::Template> spawn;
-  engine::TemplateRef<FuzzGadget> gadgetTemplate;
-  std::vector<int> numbers;
-  std::vector<Step> steps;
-  Step main;
-  engine::CallList onUse;
-
-  void Ping() { ++count; }
-  void SetFlag(bool v) { flag = v; }
-  void SetCount(int v) { count = v; }
-  void SetRatio(float v) { ratio = v; }
-  void SetLabel(const std::string& v) { label = v; }
-  void SetBuddy(engine::Object* v) { buddy = dynamic_cast<engine::GameObject*>(v); }
-  void DestroySelf() { GetWorld().Destroy(&GetGameObject()); }
-  void Spawn() {
-    if (spawn) engine::Instantiate(*spawn);
-  }
-};
-SKEETER_REGISTER(FuzzGadget) {
-  t.Field("flag", &FuzzGadget::flag)
-      .Field("count", &FuzzGadget::count)
-      .Field("ratio", &FuzzGadget::ratio)
-      .Field("label", &FuzzGadget::label)
-      .Field("mood", &FuzzGadget::mood)
-      .Field("size", &FuzzGadget::size)
-      .Field("offset", &FuzzGadget::offset)
-      .Field("bounds", &FuzzGadget::bounds)
-      .Field("turn", &FuzzGadget::turn)
-      .Field("tint", &FuzzGadget::tint)
-      .Field("mask", &FuzzGadget::mask)
-      .Field("buddy", &FuzzGadget::buddy)
-      .Field("anchor", &FuzzGadget::anchor)
-      .Field("peer", &FuzzGadget::peer)
-      .Field("counter", &FuzzGadget::counter)
-      .Field("spawn", &FuzzGadget::spawn)
-      .Field("gadgetTemplate", &FuzzGadget::gadgetTemplate)
-      .Field("numbers", &FuzzGadget::numbers)
-      .Field("steps", &FuzzGadget::steps)
-      .Field("main", &FuzzGadget::main)
-      .Field("onUse", &FuzzGadget::onUse)
-      .Method("Ping", &FuzzGadget::Ping)
-      .Method("SetFlag", &FuzzGadget::SetFlag)
-      .Method("SetCount", &FuzzGadget::SetCount)
-      .Method("SetRatio", &FuzzGadget::SetRatio)
-      .Method("SetLabel", &FuzzGadget::SetLabel)
-      .Method("SetBuddy", &FuzzGadget::SetBuddy)
-      .Method("DestroySelf", &FuzzGadget::DestroySelf)
-      .Method("Spawn", &FuzzGadget::Spawn);
-}
+// The loaders are fed files that use the data tests' own types (datatest::Gadget, Counter).
+using namespace datatest;
 
 // ---------------------------------------------------------------------------------------
 
@@ -148,8 +57,8 @@ const char* const kWords[] = {"name",
                               "template",
                               "overrides",
                               "type",
-                              "FuzzGadget",
-                              "FuzzAsset",
+                              "Gadget",
+                              "Counter",
                               "Transform",
                               "Template",
                               "Asset",
@@ -187,11 +96,11 @@ const char* const kWords[] = {"name",
                               "scenes/Everything.json",
                               "Room",
                               "Room/Lamp",
-                              "Room/Lamp:FuzzGadget",
+                              "Room/Lamp:Gadget",
                               "Thing/Arm",
                               "Holder/Inner/Arm",
                               ":",
-                              ":FuzzGadget",
+                              ":Gadget",
                               "../x.json",
                               "/abs.json",
                               "a//b.json",
@@ -375,7 +284,7 @@ void Fuzzer::Exercise(const SeedFile& seed, const std::string& input) {
     world.RunFrame(0.02);
     world.RunFrame(0.02);
   }
-  for (auto* g : world.FindObjectsOfType<FuzzGadget>(true)) g->onUse.Invoke();
+  for (auto* g : world.FindObjectsOfType<Gadget>(true)) g->onUse.Invoke();
   world.RunFrame(0.02);
 
   // What was built goes out to a file and back in.

@@ -1,5 +1,7 @@
 #include "DataTestTypes.h"
 
+#include "engine/data/Instantiate.h"
+
 namespace datatest {
 
 engine::Ref<Manager> Manager::instance;
@@ -12,7 +14,8 @@ SKEETER_REGISTER(Counter) {
   t.Field("start", &Counter::start)
       .Field("next", &Counter::next)
       .Field("spawn", &Counter::spawn)
-      .Field("owner", &Counter::owner);
+      .Field("owner", &Counter::owner)
+      .Field("list", &Counter::list);
 }
 
 void Gadget::SetBuddy(engine::Object* v) {
@@ -24,6 +27,10 @@ void Gadget::SetBuddy(engine::Object* v) {
                      : a ? a->AssetPath()
                          : "none";
   calls.push_back("SetBuddy:" + what);
+}
+
+void Gadget::Spawn() {
+  if (spawn) engine::Instantiate(*spawn);
 }
 
 SKEETER_REGISTER(Gadget) {
@@ -53,7 +60,9 @@ SKEETER_REGISTER(Gadget) {
       .Method("SetCount", &Gadget::SetCount)
       .Method("SetRatio", &Gadget::SetRatio)
       .Method("SetLabel", &Gadget::SetLabel)
-      .Method("SetBuddy", &Gadget::SetBuddy);
+      .Method("SetBuddy", &Gadget::SetBuddy)
+      .Method("DestroySelf", &Gadget::DestroySelf)
+      .Method("Spawn", &Gadget::Spawn);
 }
 
 SKEETER_REGISTER(Fussy) {}

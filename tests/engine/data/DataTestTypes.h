@@ -26,6 +26,7 @@ class Counter : public engine::Asset {
   engine::Ref<Counter> next;
   engine::Ref<engine::Template> spawn;
   engine::Ref<engine::GameObject> owner;  // data assets cannot set this one
+  std::vector<engine::Ref<Counter>> list;
   int hits = 0;
   int loadedCalls = 0;
   void OnLoaded() override { ++loadedCalls; }
@@ -69,6 +70,8 @@ class Gadget : public engine::Component {
   void SetRatio(float v) { calls.push_back("SetRatio:" + std::to_string(v)); }
   void SetLabel(const std::string& v) { calls.push_back("SetLabel:" + v); }
   void SetBuddy(engine::Object* v);
+  void DestroySelf() { GetWorld().Destroy(&GetGameObject()); }
+  void Spawn();
 
  protected:
   void Awake() override {
