@@ -11,14 +11,14 @@ MessageResult SendToComponents(GameObject& object, std::string_view method, cons
   MessageResult result;
   // A copy: a receiver may add components to its object.
   for (Component* c : object.GetComponents<Component>()) {
-    const MethodInfo* info = c->Type().FindMethod(method);
+    const MethodInfo* info = c->GetType().FindMethod(method);
     if (!info) continue;
     ++result.receivers;
     std::optional<CallArg> converted = ConvertArgument(arg, info->arg);
     if (!converted) {
       if (result.error.empty()) {
         result.error =
-            fmt::format("method '{}' of '{}' takes {}, the call gives {}", method, c->Type().Name(),
+            fmt::format("method '{}' of '{}' takes {}, the call gives {}", method, c->GetType().Name(),
                         ArgKindName(info->arg), ArgKindName(KindOf(arg)));
       }
       continue;

@@ -15,15 +15,15 @@ bool CallList::AddPersistent(Ref<Object> target, std::string method, CallArg arg
     if (error) *error = fmt::format("call to '{}' has no target", method);
     return false;
   }
-  const MethodInfo* info = t->Type().FindMethod(method);
+  const MethodInfo* info = t->GetType().FindMethod(method);
   if (!info) {
-    if (error) *error = fmt::format("type '{}' has no method '{}'", t->Type().Name(), method);
+    if (error) *error = fmt::format("type '{}' has no method '{}'", t->GetType().Name(), method);
     return false;
   }
   if (info->arg != KindOf(arg)) {
     if (error) {
       *error = fmt::format("method '{}' of '{}' takes {}, the call gives {}", method,
-                           t->Type().Name(), ArgKindName(info->arg), ArgKindName(KindOf(arg)));
+                           t->GetType().Name(), ArgKindName(info->arg), ArgKindName(KindOf(arg)));
     }
     return false;
   }
@@ -59,15 +59,15 @@ std::string MethodList(const TypeInfo& type) {
 
 std::string ComponentList(const GameObject& object) {
   std::string out;
-  for (const auto& c : object.Components()) out += (out.empty() ? "" : ", ") + c->Type().Name();
+  for (const auto& c : object.Components()) out += (out.empty() ? "" : ", ") + c->GetType().Name();
   return out;
 }
 
 // The object itself when its type has the method, else its first component that has it.
 Object* FindMethodOwner(GameObject& object, const std::string& method) {
-  if (object.Type().FindMethod(method)) return &object;
+  if (object.GetType().FindMethod(method)) return &object;
   for (const auto& c : object.Components()) {
-    if (c->Type().FindMethod(method)) return c.get();
+    if (c->GetType().FindMethod(method)) return c.get();
   }
   return nullptr;
 }
@@ -140,9 +140,9 @@ Object* ReadCallOwner(const Json& call, const std::string& method, const TypeInf
   const TypeInfo& expected = componentType ? *componentType : Object::StaticType();
   Object* target = ctx.ResolveReference(*it, expected, p + "/target").Get();
   if (!target) return nullptr;
-  if (!target->Type().IsA(expected)) {
+  if (!target->GetType().IsA(expected)) {
     ctx.Error(p + "/target",
-              "refers to a " + target->Type().Name() + ", expected a " + expected.Name());
+              "refers to a " + target->GetType().Name() + ", expected a " + expected.Name());
     return nullptr;
   }
   auto* object = dynamic_cast<GameObject*>(target);
@@ -178,10 +178,10 @@ bool ReadCall(CallList& out, const Json& call, FieldContext& ctx, const std::str
   if (!ReadComponentType(call, ctx, p, componentType)) return false;
   Object* owner = ReadCallOwner(call, method, componentType, ctx, p);
   if (!owner) return false;
-  const MethodInfo* info = owner->Type().FindMethod(method);
+  const MethodInfo* info = owner->GetType().FindMethod(method);
   if (!info) {
     ctx.Error(p + "/method", fmt::format("{} has no method '{}' (methods: {})",
-                                         owner->Type().Name(), method, MethodList(owner->Type())));
+                                         owner->GetType().Name(), method, MethodList(owner->GetType())));
     return false;
   }
   CallArg arg;
@@ -233,8 +233,8 @@ Json FieldCodec<CallList>::Write(const CallList& v, FieldContext& ctx) {
     Json call;
     bool isComponent = dynamic_cast<Component*>(target) != nullptr;
     call["target"] =
-        ctx.WriteReference(target, isComponent ? target->Type() : Object::StaticType());
-    if (isComponent) call["component"] = target->Type().Name();
+        ctx.WriteReference(target, isComponent ? target->GetType() : Object::StaticType());
+    if (isComponent) call["component"] = target->GetType().Name();
     call["method"] = c.method;
     if (KindOf(c.arg) != ArgKind::None) call["arg"] = WriteArg(c.arg, ctx);
     calls.push_back(std::move(call));

@@ -41,10 +41,10 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
 }
 
 RoutineHandle Component::StartRoutine(std::string_view methodName) {
-  const RoutineMethodInfo* info = Type().FindRoutine(methodName);
+  const RoutineMethodInfo* info = GetType().FindRoutine(methodName);
   if (!info) {
     GetWorld().GetLog().Error("Routine '{}' not started: type '{}' has no such routine", methodName,
-                              Type().Name());
+                              GetType().Name());
     return {};
   }
   return StartRoutine(info->start(*this), std::string(methodName));
@@ -95,10 +95,10 @@ bool Component::IsInvoking() const {
 }
 
 bool Component::SendMessage(std::string_view method, const CallArg& arg) {
-  const MethodInfo* info = Type().FindMethod(method);
+  const MethodInfo* info = GetType().FindMethod(method);
   if (!info) {
     GetWorld().GetLog().Error("'{}' has no method '{}' on type '{}'", Name(), method,
-                              Type().Name());
+                              GetType().Name());
     return false;
   }
   info->invoke(*this, arg);

@@ -99,8 +99,8 @@ Json WriteRecord(const RecordInfo& info, const void* record, FieldContext& ctx) 
 Ref<Object> ReadReference(const Json& j, const TypeInfo& expected, FieldContext& ctx,
                           const std::string& pointer) {
   Ref<Object> r = ctx.ResolveReference(j, expected, pointer);
-  if (r && !r->Type().IsA(expected)) {
-    ctx.Error(pointer, "refers to a " + r->Type().Name() + ", expected a " + expected.Name());
+  if (r && !r->GetType().IsA(expected)) {
+    ctx.Error(pointer, "refers to a " + r->GetType().Name() + ", expected a " + expected.Name());
     return {};
   }
   return r;

@@ -42,7 +42,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
   for (auto& c : _components) {
-    if (!c->_leaving && c->Type().IsA(type)) return c.get();
+    if (!c->_leaving && c->GetType().IsA(type)) return c.get();
   }
   return nullptr;
 }

@@ -27,7 +27,7 @@ class GameObject : public Object {
   ~GameObject() override;
 
   static const TypeInfo& StaticType();
-  const TypeInfo& Type() const override { return StaticType(); }
+  const TypeInfo& GetType() const override { return StaticType(); }
 
   World& GetWorld() const { return _world; }
   Transform& GetTransform() const { return *_transform; }

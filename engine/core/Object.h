@@ -24,7 +24,7 @@ class Object {
   const std::shared_ptr<Lifeline>& Life() const { return _life; }
 
   static const TypeInfo& StaticType();
-  virtual const TypeInfo& Type() const { return StaticType(); }
+  virtual const TypeInfo& GetType() const { return StaticType(); }
 
  private:
   std::shared_ptr<Lifeline> _life;

@@ -13,9 +13,9 @@ static constexpr double kDueSlack = 1e-5;
 
 bool ScheduledCalls::ScheduleMethod(Object& owner, std::string_view method, float delay,
                                     float repeatRate) {
-  const MethodInfo* info = owner.Type().FindMethod(method);
+  const MethodInfo* info = owner.GetType().FindMethod(method);
   if (!info) {
-    _log.Error("Cannot schedule '{}': type '{}' has no such method", method, owner.Type().Name());
+    _log.Error("Cannot schedule '{}': type '{}' has no such method", method, owner.GetType().Name());
     return false;
   }
   Call c;

@@ -102,7 +102,7 @@ const TypeInfo& RegisterType(const char* name, const TypeInfo* base,
  public:                                            \
   using BaseType = BaseClass;                       \
   static const ::engine::TypeInfo& StaticType();    \
-  const ::engine::TypeInfo& Type() const override { \
+  const ::engine::TypeInfo& GetType() const override { \
     return Class::StaticType();                     \
   }                                                 \
                                                     \

@@ -78,7 +78,7 @@ const Template* AssetDatabase::LoadNestedTemplate(const std::string& path, LoadC
   auto* t = dynamic_cast<Template*>(asset);
   if (!t) {
     from.Error(pointer, fmt::format("'{}' is a {} data asset, not an object template", path,
-                                    asset->Type().Name()));
+                                    asset->GetType().Name()));
   }
   return t;
 }
@@ -199,7 +199,7 @@ Asset* AssetDatabase::ReadTemplate(const std::string& key, std::shared_ptr<const
 void AssetDatabase::ReportWrongType(std::string_view path, const Asset& asset,
                                     const TypeInfo& expected) {
   LoadContext(*this, std::string(path))
-      .Error("", fmt::format("is a {}, not a {}", asset.Type().Name(), expected.Name()));
+      .Error("", fmt::format("is a {}, not a {}", asset.GetType().Name(), expected.Name()));
 }
 
 std::shared_ptr<AssetRequest> AssetDatabase::LoadAsync(std::string_view path,

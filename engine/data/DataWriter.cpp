@@ -37,7 +37,7 @@ class WriteContext : public FieldContext {
     bool picksItself = component && expected.IsA(Component::StaticType()) &&
                        object->GetComponent(expected) == component;
     if (!component || picksItself) return path->second;
-    return path->second + ":" + component->Type().Name();
+    return path->second + ":" + component->GetType().Name();
   }
 
   int LayerFromName(const std::string& name) override {
@@ -116,10 +116,10 @@ Json DataWriter::WriteComponents(const GameObject& object, FieldContext& ctx) {
   for (const auto& c : object.Components()) {
     if (c.get() == &object.GetTransform() || c->IsDestroyQueued()) continue;
     Json entry;
-    entry["type"] = c->Type().Name();
+    entry["type"] = c->GetType().Name();
     if (!c->Enabled()) entry["enabled"] = false;
     const void* owner = static_cast<const Object*>(c.get());
-    for (const FieldInfo* field : c->Type().AllFields()) {
+    for (const FieldInfo* field : c->GetType().AllFields()) {
       entry[field->name] = field->write(owner, ctx);
     }
     list.push_back(std::move(entry));

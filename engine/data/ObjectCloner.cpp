@@ -80,11 +80,11 @@ GameObject* ObjectCloner::CopyTree(const GameObject& original, Transform* parent
 void ObjectCloner::CopyComponents(const GameObject& original, GameObject& copy) {
   for (const auto& c : original.Components()) {
     if (c.get() == &original.GetTransform() || c->IsDestroyQueued()) continue;
-    std::unique_ptr<Object> made = c->Type().Create();
+    std::unique_ptr<Object> made = c->GetType().Create();
     auto* component = dynamic_cast<Component*>(made.get());
     if (!component) {
       _world.GetLog().Error("Copy of '{}': its {} cannot be made, so the copy goes without it",
-                            original.Name(), c->Type().Name());
+                            original.Name(), c->GetType().Name());
       continue;
     }
     made.release();
@@ -101,7 +101,7 @@ void ObjectCloner::CopyFields() {
     RemapContext ctx(_copies, _world.GetLog(), from->Name());
     const void* source = static_cast<const Object*>(from);
     void* target = static_cast<Object*>(to);
-    for (const FieldInfo* field : from->Type().AllFields()) {
+    for (const FieldInfo* field : from->GetType().AllFields()) {
       field->read(target, field->write(source, ctx), ctx, "/" + field->name);
     }
   }

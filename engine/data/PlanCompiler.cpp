@@ -214,12 +214,14 @@ void PlanCompiler::CompileFields(ComponentPlan& plan, const Json& j, const std::
                                  bool typeKeyNamesType) {
   for (auto& [key, value] : j.items()) {
     std::string kp = PointerTo(p, key);
+    // "type" names the component itself, so a field of that name is never read from it.
+    if (typeKeyNamesType && key == "type") continue;
     const FieldInfo* field = plan.type->FindField(key);
     if (field) {
       plan.fields.push_back({field, &value, kp});
     } else if (key == "enabled") {
       ReadOptional(plan.enabled, value, _ctx, kp);
-    } else if (!(typeKeyNamesType && key == "type")) {
+    } else {
       _ctx.Error(kp, fmt::format("{} has no field '{}' (fields: {})", plan.type->Name(), key,
                                  FieldNamesOf(*plan.type)));
     }

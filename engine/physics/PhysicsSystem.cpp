@@ -169,7 +169,7 @@ Rigidbody* PhysicsSystem::FindBody(const Collider& c) {
   const TypeInfo& bodyType = Rigidbody::StaticType();
   for (const Transform* t = &c.GetTransform(); t != nullptr; t = t->Parent()) {
     for (const auto& component : t->GetGameObject().Components()) {
-      if (!component->Type().IsA(bodyType)) continue;
+      if (!component->GetType().IsA(bodyType)) continue;
       auto* body = static_cast<Rigidbody*>(component.get());
       if (body->_registered) return body;
     }
@@ -542,7 +542,7 @@ std::span<ColliderId> PhysicsSystem::QueryIds(size_t count) {
 }
 
 std::string PhysicsSystem::Describe(const Collider& c) const {
-  return fmt::format("{} on '{}'", c.Type().Name(), c.Name());
+  return fmt::format("{} on '{}'", c.GetType().Name(), c.Name());
 }
 
 }  // namespace engine

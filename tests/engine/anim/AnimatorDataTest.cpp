@@ -32,9 +32,9 @@ class AssetTable : public engine::FieldContext {
 void Load(engine::Asset& asset, const char* path, const Json& j, AssetTable& ctx) {
   asset.SetAssetPath(path);
   for (auto& [key, value] : j.items()) {
-    const engine::FieldInfo* field = asset.Type().FindField(key);
+    const engine::FieldInfo* field = asset.GetType().FindField(key);
     if (!field) {
-      for (const engine::FieldInfo* f : asset.Type().AllFields()) {
+      for (const engine::FieldInfo* f : asset.GetType().AllFields()) {
         if (f->name == key) field = f;
       }
     }

@@ -89,7 +89,7 @@ class NameContext : public engine::FieldContext {
 
 void ReadAll(engine::Object& o, const engine::Json& j, engine::FieldContext& ctx) {
   for (auto& [k, v] : j.items()) {
-    const engine::FieldInfo* f = o.Type().FindField(k);
+    const engine::FieldInfo* f = o.GetType().FindField(k);
     ASSERT_NE(f, nullptr) << k;
     f->read(&o, v, ctx, "/" + k);
   }
@@ -97,7 +97,7 @@ void ReadAll(engine::Object& o, const engine::Json& j, engine::FieldContext& ctx
 
 engine::Json WriteAll(const engine::Object& o, engine::FieldContext& ctx) {
   engine::Json out;
-  for (auto* f : o.Type().AllFields()) out[f->name] = f->write(&o, ctx);
+  for (auto* f : o.GetType().AllFields()) out[f->name] = f->write(&o, ctx);
   return out;
 }
 

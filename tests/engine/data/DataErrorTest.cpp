@@ -118,7 +118,7 @@ TEST_F(DataErrorTest, AFileThatIsNotASceneStopsCleanlyAndTheOldSceneStays) {
 TEST_F(DataErrorTest, MistakesInADataAssetNameItsFileAndTheFieldKeepsItsDefault) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"type": "Counter", "strat": 3})",
-       "data/bad.json: /strat: Counter has no field 'strat' (fields: start, next, spawn, owner)"},
+       "data/bad.json: /strat: Counter has no field 'strat' (fields: start, next, spawn, owner, list)"},
       {R"({"type": "Counter", "start": 2.5})", "data/bad.json: /start: expected an integer"},
       {R"({"type": "Gizmo"})", "data/bad.json: /type: expected the name of a data asset type"},
       {R"({"type": "Gadget"})", "data/bad.json: /type: expected the name of a data asset type"},

@@ -23,7 +23,7 @@ void Gadget::SetBuddy(engine::Object* v) {
   auto* c = dynamic_cast<engine::Component*>(v);
   auto* a = dynamic_cast<engine::Asset*>(v);
   std::string what = o   ? o->Name()
-                     : c ? c->Name() + ":" + c->Type().Name()
+                     : c ? c->Name() + ":" + c->GetType().Name()
                      : a ? a->AssetPath()
                          : "none";
   calls.push_back("SetBuddy:" + what);

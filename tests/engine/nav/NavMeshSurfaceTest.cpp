@@ -394,8 +394,8 @@ class ErrorList : public FieldContext {
 
 void ReadFields(Object& object, const Json& data, ErrorList& context) {
   for (auto& [key, value] : data.items()) {
-    const FieldInfo* field = object.Type().FindField(key);
-    ASSERT_NE(field, nullptr) << object.Type().Name() << " has no field " << key;
+    const FieldInfo* field = object.GetType().FindField(key);
+    ASSERT_NE(field, nullptr) << object.GetType().Name() << " has no field " << key;
     field->read(&object, value, context, "/" + key);
   }
 }

@@ -76,7 +76,7 @@ class Errors : public engine::FieldContext {
 
 void Read(engine::Asset& asset, const engine::Json& j, Errors& errors) {
   for (auto& [key, value] : j.items()) {
-    const engine::FieldInfo* field = asset.Type().FindField(key);
+    const engine::FieldInfo* field = asset.GetType().FindField(key);
     ASSERT_NE(field, nullptr) << key;
     field->read(static_cast<engine::Object*>(&asset), value, errors, "/" + key);
   }
