@@ -1,0 +1,7 @@
+#include "game/core/ILocomotion.h"
+
+namespace game {
+
+SKEETER_REGISTER(ILocomotion) {}
+
+}  // namespace game

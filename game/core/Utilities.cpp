@@ -1,0 +1,7 @@
+#include "game/core/Utilities.h"
+
+namespace game {
+
+SKEETER_REGISTER(Utilities) {}
+
+}  // namespace game

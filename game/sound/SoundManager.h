@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/sound/SFX.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+// The one sound manager: the main-menu music and the effects, each on its own channel. The
+// first live manager stays (a later one does not replace it) and survives scene loads.
+class SoundManager : public engine::Component {
+  SKEETER_TYPE(SoundManager, engine::Component)
+
+ public:
+  static engine::Ref<SoundManager> instance;
+
+  engine::Ref<engine::AudioClip> BG_MainMenu;
+  std::vector<engine::Ref<engine::AudioClip>> SFX_Money;
+  engine::Ref<engine::AudioClip> SFX_OptionalObjectiveCompleted;
+
+  void PlayMainMenuMusic(float volume);
+  void StopMainMenuMusic();
+  void PlaySFX(SFX effect);
+  void PlayHaptic(int ImpactLvl = 1);
+
+  // What was asked, for tests and the headless log.
+  bool MusicPlaying() const { return _musicPlaying; }
+  float MusicVolume() const { return _musicVolume; }
+  const std::vector<SFX>& PlayedEffects() const { return _played; }
+  int HapticCount() const { return _haptics; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::AudioClip* ClipOf(SFX effect) const;
+  void PlayMoneySound() { PlaySFX(SFX::SFX_Money); }
+
+  engine::Ref<engine::AudioSource> _BGAudioSource;
+  engine::Ref<engine::AudioSource> _FGAudioSource;
+  bool _musicPlaying = false;
+  float _musicVolume = 0;
+  std::vector<SFX> _played;
+  int _haptics = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Switches between the tutorial's own objects and the rest of the level.
+class TutorialStatusHandler : public engine::Component {
+  SKEETER_TYPE(TutorialStatusHandler, engine::Component)
+
+ public:
+  std::vector<engine::Ref<engine::GameObject>> TutorialObjects;
+  std::vector<engine::Ref<engine::GameObject>> OtherObjects;
+
+  void EnableTutorial();
+  void DisableTutorial();
+  void ToggleTutorialObjects(bool state);
+  void ToggleOtherObjects(bool state);
+
+ private:
+  static void Toggle(const std::vector<engine::Ref<engine::GameObject>>& objects, bool state);
+};
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneManager.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameEventHandler.h"
+#include "game/core/GameManager.h"
+#include "game/core/PreferenceManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/services/EventManager.h"
+#include "support/LogCapture.h"
+
+using game::PreferenceManager;
+
+namespace {
+
+// The shipped scenes with the real scene loader, a fresh in-memory preference store and the
+// design events written down.
+class StartupFlow : public ::testing::Test {
+ protected:
+  StartupFlow() {
+    PreferenceManager::UseStore(&store);
+    assets = &world.GetSystem<engine::AssetDatabase>();
+    assets->SetRoot(SKEETER_ASSETS_DIR);
+    scenes = &world.GetSystem<engine::SceneManager>();
+    game::EventManager::OnDesignEvent = [this](const std::string& e) { events.push_back(e); };
+  }
+  ~StartupFlow() override {
+    game::EventManager::OnDesignEvent = nullptr;
+    PreferenceManager::UseStore(nullptr);
+  }
+
+  // Runs frames until the named scene is the active one (at most `seconds`).
+  bool RunUntilScene(const std::string& name, double seconds = 5) {
+    for (double t = 0; t < seconds; t += 0.02) {
+      world.RunFrame(0.02);
+      if (scenes->ActiveSceneName() == name) return true;
+    }
+    return false;
+  }
+  void Run(double seconds) {
+    for (double t = 0; t < seconds; t += 0.02) world.RunFrame(0.02);
+  }
+  int Count(const std::string& event) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
+  }
+  // Data errors other than the engine's reading of Image's "type" (see the report).
+  int OtherErrors() const {
+    int n = 0;
+    for (auto& l : log.lines) {
+      n += l.level == engine::LogLevel::Error && l.text.find("ImageType") == std::string::npos;
+    }
+    return n;
+  }
+
+  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
+  engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
+  testing_support::LogCapture log{world.GetLog()};
+  engine::AssetDatabase* assets = nullptr;
+  engine::SceneManager* scenes = nullptr;
+  std::vector<std::string> events;
+};
+
+}  // namespace
+
+TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOnly) {
+  scenes->LoadScene("Splash");
+  ASSERT_TRUE(RunUntilScene("MainMenu"));
+  Run(0.04);  // the menu starts on its first frame
+  EXPECT_EQ(Count("MainMenu:Started"), 1);
+  auto* play = world.Find("MenuCanvas/PlayButton");
+  ASSERT_NE(play, nullptr);
+  play->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(RunUntilScene("Loading"));
+  ASSERT_TRUE(RunUntilScene("Gameplay"));
+  EXPECT_TRUE(game::GameManager::Instance->IsCurrentScene(game::SceneNames::Gameplay));
+
+  // First entry: the intro plays, then the level starts.
+  Run(0.1);
+  EXPECT_NE(world.Find("IntroCutScene"), nullptr);
+  EXPECT_EQ(Count("Gameplay:StartCinematic:Started"), 1);
+  EXPECT_EQ(Count("Gameplay:Level1:Started"), 0);
+  EXPECT_FALSE(PreferenceManager::IsFirstTimeLevelPlaying());
+  Run(3.1);
+  EXPECT_EQ(Count("Gameplay:StartCinematic:Ended"), 1);
+  EXPECT_EQ(Count("Gameplay:Level1:Started"), 1);
+  EXPECT_EQ(world.Find("IntroCutScene"), nullptr);
+  ASSERT_TRUE(game::LevelManager::Instance);
+  ASSERT_NE(game::LevelManager::Instance->GetCurrentLevel(), nullptr);
+  EXPECT_NE(world.Find("Levels/TutorialBox"), nullptr);
+
+  // A later entry starts the level at once.
+  scenes->LoadScene("Gameplay");
+  ASSERT_TRUE(RunUntilScene("Gameplay"));
+  Run(0.1);
+  EXPECT_EQ(world.Find("IntroCutScene"), nullptr);
+  EXPECT_EQ(Count("Gameplay:StartCinematic:Started"), 1);
+  EXPECT_EQ(Count("Gameplay:Level1:Started"), 2);
+  EXPECT_EQ(OtherErrors(), 0) << log.lines.front().text;
+}
+
+TEST_F(StartupFlow, TheHubOfAReloadedGameplaySceneTakesOver) {
+  scenes->LoadScene("Gameplay");
+  world.RunFrame(0.02);
+  engine::Ref<game::GameEventHandler> first = game::GameEventHandler::Instance;
+  ASSERT_TRUE(first);
+  scenes->LoadScene("Gameplay");
+  world.RunFrame(0.02);
+  EXPECT_FALSE(first);
+  ASSERT_TRUE(game::GameEventHandler::Instance);
+  EXPECT_EQ(game::GameEventHandler::Instance->GetGameObject().Name(), "Hub");
+}
+
+TEST_F(StartupFlow, ALaterServicesSingletonDestroysItsOwnObjectAndTheFirstStays) {
+  scenes->LoadScene("Splash");
+  world.RunFrame(0.02);
+  auto* first = game::EventManager::Instance();
+  ASSERT_NE(first, nullptr);
+  engine::Ref<engine::GameObject> copy = world.CreateObject("Events2");
+  copy->AddComponent<game::EventManager>();
+  world.RunFrame(0.02);
+  EXPECT_EQ(game::EventManager::Instance(), first);
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(StartupFlow, AMissingIntroIsLoggedAndTheLevelStartsDirectly) {
+  // The shipped assets without the intro template.
+  auto root = std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "no_intro_assets";
+  std::filesystem::remove_all(root);
+  std::filesystem::copy(SKEETER_ASSETS_DIR, root, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(root / "resources/Prefabs/IntroCutScene.json");
+  assets->SetRoot(root);
+  world.CreateObject("GameManager")->AddComponent<game::GameManager>();
+  scenes->LoadScene("Gameplay");
+  Run(0.2);
+  EXPECT_TRUE(log.Contains("Failed to load prefab from Resources/Prefabs/IntroCutScene"));
+  EXPECT_EQ(Count("Gameplay:Level1:Started"), 1);
+  EXPECT_FALSE(PreferenceManager::IsFirstTimeLevelPlaying());
+}
+
+TEST_F(StartupFlow, DesignEventsGoToTheEventLogOfTheDataDirectory) {
+  auto dir = std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "event_log";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  game::EventManager::UseDataDirectory(dir);
+  game::EventManager::SendDesignEvent("Gameplay:Level", "3:Started");
+  game::EventManager::UseDataDirectory({});
+  std::ifstream in(dir / "analytics_events.jsonl");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, R"({"event":"Gameplay:Level3:Started"})");
+  EXPECT_EQ(events, std::vector<std::string>{"Gameplay:Level3:Started"});
+}
