@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// Everything the command line sets.
+struct AppOptions {
+  bool headless = false;
+  long frames = -1;
+  double seconds = -1;
+  uint64_t seed = 0x5EED;
+  std::string dataDir;
+  double frameTime = 0;  // 0: real time
+  std::string scene;     // a scene file to load and run
+  std::string script;    // a script of timed input for the headless runner
+  std::string log;       // where the runner writes its JSON lines; empty: stdout
+  std::string screenshot;
+  long afterFrames = 1;     // frames drawn before the screenshot is taken
+  std::string inputConfig;  // empty: $XDG_CONFIG_HOME/skeeter/input.json
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  double maxFps = 0;  // 0: no cap beyond vsync
+  bool pauseOnFocusLoss = true;
+};
+
+// Parses the command line. False when the program should exit at once with `exitCode`
+// (--help, or a bad option, whose message has been printed).
+bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode);
+
+}  // namespace app

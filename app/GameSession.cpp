@@ -1,0 +1,97 @@
+#include "app/GameSession.h"
+
+#include "app/DemoScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/automation/RecorderSystem.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneManager.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/render/RenderSystem.h"
+
+namespace app {
+
+GameSession::GameSession(const AppOptions& o) {
+  engine::WorldOptions wo;
+  wo.seed = o.seed;
+  _world = std::make_unique<engine::World>(wo);
+  _world->GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
+  auto& assets = _world->GetSystem<engine::RenderSystem>().Assets();
+  assets.SetRoot(SKEETER_ASSETS_DIR);
+  assets.SetDefaultFontPath(SKEETER_DEFAULT_FONT);
+  _world->GetSystem<engine::AudioSystem>().Clips().SetRoot(SKEETER_ASSETS_DIR);
+  OpenPreferences(o);
+  WireRecorder();
+}
+
+GameSession::~GameSession() {
+  _world.reset();  // components may still write preferences as they go
+}
+
+engine::Recorder& GameSession::Recorder() {
+  return _world->GetSystem<engine::RecorderSystem>().GetRecorder();
+}
+
+// The saved preferences live in the user's data directory; with none usable the game still
+// runs, keeping its settings in memory only.
+void GameSession::OpenPreferences(const AppOptions& o) {
+  engine::Log& log = _world->GetLog();
+  auto dir = engine::DataDirectory::Resolve(o.dataDir, engine::DataDirectory::ProcessEnvironment());
+  if (!dir.IsResolved()) {
+    log.Error(
+        "No data directory (set --data-dir, SKEETER_DATA_DIR or HOME): settings stay in memory");
+    _prefs = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::InMemory{}, log);
+    return;
+  }
+  _prefs = std::make_unique<engine::PreferenceStore>(dir.PreferenceFile(), log);
+  if (_prefs->IsDurable()) log.Info("Preferences: {}", dir.PreferenceFile().string());
+}
+
+void GameSession::WireRecorder() {
+  engine::Recorder& recorder = Recorder();
+  _prefs->AddWriteObserver([&recorder](const engine::PreferenceWrite& w) {
+    recorder.Publish("pref", w.key,
+                     {{"op", engine::PreferenceKindName(w.kind)}, {"value", w.value}});
+  });
+  _world->GetSystem<engine::SceneManager>().SceneLoaded().Add(
+      [this, &recorder](const engine::LoadedScene& s) {
+        _world->GetLog().Info("Scene '{}' loaded from {} ({} root objects)", s.name, s.file,
+                              s.rootCount);
+        recorder.Publish("scene", s.name, {{"file", s.file}, {"roots", s.rootCount}});
+      });
+}
+
+std::shared_ptr<engine::SceneLoadOperation> GameSession::LoadContent(const AppOptions& o,
+                                                                     bool demoWhenEmpty) {
+  if (!o.scene.empty()) {
+    auto& assets = _world->GetSystem<engine::AssetDatabase>();
+    return _world->GetSystem<engine::SceneManager>().LoadSceneFile(
+        ResolveSceneFile(o.scene, assets.Root()));
+  }
+  if (demoWhenEmpty) BuildDemoScene(*_world);
+  return nullptr;
+}
+
+int GameSession::SceneStatus(const engine::SceneLoadOperation& load, const std::string& scene) {
+  if (!load.Succeeded()) {
+    _world->GetLog().Error("Scene file '{}' did not load", scene);
+    return 1;
+  }
+  int errors = _world->GetSystem<engine::AssetDatabase>().ErrorCount();
+  if (errors > 0) {
+    _world->GetLog().Error("Scene file '{}' loaded with {} data errors", scene, errors);
+    return 2;
+  }
+  return 0;
+}
+
+std::filesystem::path ResolveSceneFile(const std::string& scene,
+                                       const std::filesystem::path& root) {
+  std::filesystem::path file = scene;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec) && std::filesystem::exists(root / file, ec)) {
+    file = root / file;
+  }
+  return file;
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+class Recorder;
+class SceneLoadOperation;
+}  // namespace engine
+
+namespace app {
+
+// One world set up as the game runs it, windowed or headless: the asset roots and default
+// font, the saved preferences, and the recorder that hears scene loads and preference
+// writes (the headless runner attaches to it).
+class GameSession {
+ public:
+  explicit GameSession(const AppOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  engine::World& World() { return *_world; }
+  engine::PreferenceStore& Preferences() { return *_prefs; }
+  engine::Recorder& Recorder();
+
+  // The game's content; today the demo scene, or the scene file of --scene (its load, to
+  // check once it has run; null for the demo or nothing).
+  std::shared_ptr<engine::SceneLoadOperation> LoadContent(const AppOptions& options,
+                                                          bool demoWhenEmpty);
+  // After a --scene run: 0 when the scene loaded cleanly, 1 when it did not load, 2 when it
+  // loaded with data errors (each logged).
+  int SceneStatus(const engine::SceneLoadOperation& load, const std::string& scene);
+
+ private:
+  void OpenPreferences(const AppOptions& options);
+  void WireRecorder();
+
+  std::unique_ptr<engine::World> _world;
+  std::unique_ptr<engine::PreferenceStore> _prefs;
+};
+
+// The scene file a command line names: as given, or under the asset root.
+std::filesystem::path ResolveSceneFile(const std::string& scene, const std::filesystem::path& root);
+
+}  // namespace app

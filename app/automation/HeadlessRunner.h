@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/AppOptions.h"
+
+namespace app {
+
+// `skeeter --headless`: the game with null back ends, frame after frame as fast as it goes
+// (or at --frame-time), optionally playing a script of input and writing a JSON-lines log
+// of scene loads, log lines, input, preference writes and whatever the game publishes.
+// Exit status: 0; 1 when the log cannot be written or the --scene file did not load; 2 for
+// a bad script or a scene loaded with data errors.
+int RunHeadless(const AppOptions& options);
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+
+#include "app/automation/Script.h"
+
+namespace engine {
+class Recorder;
+class World;
+}  // namespace engine
+
+namespace app {
+
+// Plays a script into a world: before each frame it carries out the commands that are due
+// and stops at the next wait. Waits in seconds count real time, so a time scale of 0 does
+// not hold them.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(const Script& script, engine::World& world, engine::Recorder& recorder)
+      : _script(script), _world(world), _recorder(recorder) {}
+
+  // Call before every frame. False once every command has been carried out and the last
+  // wait is over.
+  bool BeforeFrame();
+  bool Finished() const { return _next >= _script.Commands().size() && !Waiting(); }
+
+  static constexpr int kClickPointer = 100;
+
+ private:
+  bool Waiting() const;
+  // Carries out one command; true when it is a wait that begins now.
+  bool Run(const ScriptCommand& c);
+  void Click(const ScriptCommand& c);
+
+  const Script& _script;
+  engine::World& _world;
+  engine::Recorder& _recorder;
+  size_t _next = 0;
+  long _framesLeft = 0;
+  double _until = -1;  // real time a seconds wait ends at
+};
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Material;
+class Mesh;
+class Renderer;
+class World;
+}  // namespace engine
+
+namespace app {
+
+// One material pass of one renderer, as a camera draws it.
+struct DrawEntry {
+  engine::Renderer* renderer = nullptr;
+  const engine::Material* material = nullptr;  // null: a plain white lit surface
+  const engine::Mesh* mesh = nullptr;          // mesh renderers only
+  engine::Mat4 model{1};
+  int queue = 0;
+  int sortingOrder = 0;
+  float distance = 0;  // from the camera to the renderer's centre
+  bool transparent = false;
+};
+
+// What a camera sees this frame, in drawing order: by render queue, then sorting order;
+// opaque entries front to back (cheap on a software rasteriser), transparent ones back to
+// front. Renderers on layers outside the camera's culling mask are left out.
+class DrawQueue {
+ public:
+  void Build(const std::vector<engine::Renderer*>& renderers, const engine::Camera& camera);
+  const std::vector<DrawEntry>& Entries() const { return _entries; }
+
+ private:
+  void Add(engine::Renderer& r, engine::Vec3 eye);
+  std::vector<DrawEntry> _entries;
+};
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "OffscreenGl.h"
+#include "app/SceneBuilder.h"
+#include "app/render/GlRenderer.h"
+#include "app/render/Screenshot.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Image.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using engine::Color;
+using engine::PrimitiveType;
+using engine::ShaderKind;
+
+constexpr int kW = 320, kH = 180;
+
+// A camera at the origin looking down +z at unlit boxes: red on the left, green on the right
+// (behind a half-transparent, lit white box), a yellow box in the middle on a layer
+// the camera does not see; a small second camera in the top-right corner that clears to
+// magenta; a blue UI image in the bottom-left corner.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  OffscreenGl& gl = OffscreenGl::Shared(kW, kH);
+  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
+
+  void BuildScene() {
+    world.GetSystem<engine::RenderSystem>().SetScreenSize(kW, kH);
+    app::SceneBuilder b(world);
+    engine::Camera* main = b.Camera({0, 0, 0}, {0, 0, 1});
+    main->backgroundColor = {0, 0, 0, 1};
+    main->SetLayerVisible(5, false);
+    b.Shape("red", PrimitiveType::Cube, {-2, 0, 6}, engine::Vec3(1.5f), {1, 0, 0, 1},
+            ShaderKind::Unlit);
+    b.Shape("green", PrimitiveType::Cube, {2, 0, 6}, engine::Vec3(1.5f), {0, 1, 0, 1},
+            ShaderKind::Unlit);
+    b.Shape("glass", PrimitiveType::Cube, {1.35f, 0, 4}, engine::Vec3(1), {1, 1, 1, 0.5f},
+            ShaderKind::Transparent);
+    b.Shape("hidden", PrimitiveType::Cube, {0, 0, 6}, engine::Vec3(1.5f), {1, 1, 0, 1},
+            ShaderKind::Unlit)
+        ->GetGameObject()
+        .SetLayer(5);
+    engine::Camera* corner = b.Camera({0, 0, -50}, {0, 0, -60});
+    corner->GetGameObject().SetTag("Untagged");
+    corner->depth = 1;
+    corner->viewportRect = {0.75f, 0.75f, 0.25f, 0.25f};
+    corner->backgroundColor = {1, 0, 1, 1};
+    engine::GameObject* canvas = b.Canvas();
+    // The canvas is laid out at 1280 x 720: a quarter of that on this screen.
+    b.Image(canvas, "badge", {80, 80}, {120, 120}, {0, 0, 1, 1});
+  }
+
+  app::Snapshot Render(const std::string& shaderDir = SKEETER_SHADER_DIR) {
+    app::GlRenderer renderer(world, shaderDir);
+    // Ambient light alone, at full strength: lit surfaces show their own colour.
+    renderer.SetLight({{0, -1, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}});
+    world.RunFrame(1.0 / 60);
+    renderer.Draw(kW, kH);
+    return app::Screenshot::Read(kW, kH);
+  }
+};
+
+// The pixel at a point given as fractions of the picture from its top-left corner.
+std::array<int, 3> Pixel(const app::Snapshot& s, float fx, float fy) {
+  const uint8_t* p = s.At(static_cast<int>(fx * s.width), static_cast<int>(fy * s.height));
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(std::array<int, 3> actual, std::array<int, 3> expected, const char* where) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], 8) << where << " channel " << c;
+}
+
+TEST_F(GlRendererTest, DrawsCamerasMasksTransparencyAndUiWhereExpected) {
+  SKIP_WITHOUT_GL(gl);
+  BuildScene();
+  app::Snapshot s = Render();
+  // Boxes 6 m ahead at x = -2 and 2 land left and right of centre (60 degree vertical field).
+  ExpectNear(Pixel(s, 0.37f, 0.5f), {255, 0, 0}, "red box");
+  ExpectNear(Pixel(s, 0.66f, 0.5f), {128, 255, 128}, "green box behind half-white glass");
+  ExpectNear(Pixel(s, 0.5f, 0.5f), {0, 0, 0}, "layer outside the culling mask");
+  ExpectNear(Pixel(s, 0.9f, 0.1f), {255, 0, 255}, "second camera's viewport");
+  ExpectNear(Pixel(s, 0.06f, 0.94f), {0, 0, 255}, "UI image");
+  ExpectNear(Pixel(s, 0.2f, 0.94f), {0, 0, 0}, "beside the UI image");
+}
+
+TEST_F(GlRendererTest, MissingShaderFilesAreNamedAndThePlainShaderStillDraws) {
+  SKIP_WITHOUT_GL(gl);
+  BuildScene();
+  testing_support::LogCapture log(world.GetLog());
+  app::Snapshot s = Render("/nonexistent/shaders");
+  EXPECT_TRUE(log.Contains("/nonexistent/shaders/mesh.vert")) << "the missing file is named";
+  ExpectNear(Pixel(s, 0.37f, 0.5f), {255, 0, 0}, "red box in the plain shader");
+}
+
+TEST_F(GlRendererTest, LitFacesTowardsTheLightAreBrighterThanFacesAway) {
+  SKIP_WITHOUT_GL(gl);
+  world.GetSystem<engine::RenderSystem>().SetScreenSize(kW, kH);
+  app::SceneBuilder b(world);
+  b.Camera({0, 3, -3}, {0, 0, 0})->backgroundColor = {0, 0, 0, 1};
+  b.Shape("floor", PrimitiveType::Plane, {0, 0, 0}, engine::Vec3(1), {1, 1, 1, 1});
+  app::GlRenderer renderer(world, SKEETER_SHADER_DIR);
+  renderer.SetLight({{0, -1, 0}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}});
+  world.RunFrame(1.0 / 60);
+  renderer.Draw(kW, kH);
+  int lit = Pixel(app::Screenshot::Read(kW, kH), 0.5f, 0.5f)[0];
+  renderer.SetLight({{0, 1, 0}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}});
+  renderer.Draw(kW, kH);
+  int unlit = Pixel(app::Screenshot::Read(kW, kH), 0.5f, 0.5f)[0];
+  EXPECT_GT(lit, 240) << "light straight down on an upward floor";
+  EXPECT_NEAR(unlit, 26, 6) << "ambient only from below";
+}
+
+}  // namespace

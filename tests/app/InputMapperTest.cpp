@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "app/input/GameControllers.h"
+#include "app/input/InputMapper.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+// SDL events made by hand: the mapper only reads them, so no device or display is needed.
+SDL_Event Key(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.type = e.type;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, float dy = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  e.tfinger.dx = dx;
+  e.tfinger.dy = dy;
+  return e;
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+class InputMapperTest : public ::testing::Test {
+ protected:
+  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
+  engine::InputSystem& input = world.GetSystem<engine::InputSystem>();
+  app::GameControllers pads{world.GetLog()};
+  app::InputMapper mapper{app::InputBindings::Defaults(), input,
+                          world.GetSystem<engine::UiSystem>(), pads};
+  int clicks = 0;
+
+  InputMapperTest() {
+    world.GetSystem<engine::RenderSystem>().SetScreenSize(800, 600);
+    mapper.SetScreenSize({800, 600});
+  }
+
+  // A 100 x 100 button centred at (400, 300) in engine (bottom-up) pixels.
+  engine::Button* AddButton() {
+    engine::GameObject* canvas = world.CreateObject("canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* o = world.CreateObject("button", &canvas->GetTransform());
+    o->AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+    o->AddComponent<engine::Image>();
+    auto* button = o->AddComponent<engine::Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+    return button;
+  }
+};
+
+TEST_F(InputMapperTest, KeysMakeHoldsTapsAndTheMoveAxis) {
+  mapper.Handle(Key(SDLK_SPACE, true));
+  mapper.Handle(Key(SDLK_e, true));
+  mapper.Handle(Key(SDLK_w, true));
+  mapper.Handle(Key(SDLK_d, true));
+  mapper.Update();
+  EXPECT_TRUE(input.ButtonHeld("Suck"));
+  EXPECT_TRUE(input.ButtonPressedThisFrame("Suck"));
+  EXPECT_TRUE(input.Tap("Pickup"));
+  EXPECT_FALSE(input.ButtonHeld("Pickup")) << "a tap button is never held";
+  engine::Vec2 move = input.Axis("Move");
+  EXPECT_NEAR(glm::length(move), 1.0f, 1e-5f) << "diagonals are not faster";
+  EXPECT_GT(move.x, 0.5f);
+  EXPECT_GT(move.y, 0.5f);
+  world.RunFrame(0.02);
+  mapper.Handle(Key(SDLK_SPACE, false));
+  mapper.Handle(Key(SDLK_w, false));
+  mapper.Handle(Key(SDLK_d, false));
+  mapper.Update();
+  EXPECT_FALSE(input.ButtonHeld("Suck"));
+  EXPECT_TRUE(input.ButtonReleasedThisFrame("Suck"));
+  EXPECT_FALSE(input.Tap("Pickup")) << "taps last one frame";
+  EXPECT_EQ(input.Axis("Move"), engine::Vec2(0));
+}
+
+TEST_F(InputMapperTest, TouchDragsMoveOnTheLeftAndLookOnTheRight) {
+  // SDL's touch y runs down: 0.5 -> 0.4 is a drag upwards.
+  mapper.Handle(Finger(SDL_FINGERDOWN, 7, 0.2f, 0.5f));
+  mapper.Handle(Finger(SDL_FINGERMOTION, 7, 0.2f, 0.4f, 0, -0.1f));
+  mapper.Handle(Finger(SDL_FINGERDOWN, 8, 0.8f, 0.5f));
+  mapper.Handle(Finger(SDL_FINGERMOTION, 8, 0.81f, 0.5f, 0.01f, 0));
+  mapper.Update();
+  EXPECT_NEAR(input.Axis("Move").y, 60.0f / 90.0f, 1e-3f) << "60 px of a 90 px stick";
+  EXPECT_NEAR(input.Axis("Move").x, 0, 1e-5f);
+  EXPECT_NEAR(input.Axis("Look").x, 8 * 0.05f, 1e-3f) << "8 px at 0.05 per px";
+  mapper.Update();
+  EXPECT_EQ(input.Axis("Look"), engine::Vec2(0)) << "a drag that stops stops looking";
+  EXPECT_GT(input.Axis("Move").y, 0) << "a held stick keeps moving";
+  mapper.Handle(Finger(SDL_FINGERUP, 7, 0.2f, 0.4f));
+  mapper.Update();
+  EXPECT_EQ(input.Axis("Move"), engine::Vec2(0));
+}
+
+TEST_F(InputMapperTest, MouseAndTouchBothReachUiButtonsAndNotTheAxes) {
+  AddButton();
+  world.RunFrame(0.02);
+  mapper.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 400, 300));
+  mapper.Handle(Mouse(SDL_MOUSEBUTTONUP, 400, 300));
+  EXPECT_EQ(clicks, 1) << "mouse";
+  mapper.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+  mapper.Handle(Finger(SDL_FINGERMOTION, 3, 0.49f, 0.5f, -0.01f, 0));
+  mapper.Update();
+  EXPECT_EQ(input.Axis("Move"), engine::Vec2(0)) << "the touch belongs to the button";
+  mapper.Handle(Finger(SDL_FINGERUP, 3, 0.49f, 0.5f));
+  EXPECT_EQ(clicks, 2) << "touch";
+}
+
+TEST_F(InputMapperTest, ReleaseAllLetsGoOfEverythingHeld) {
+  int releases = 0;
+  input.Events().Add(
+      [&](const engine::InputEvent& e) { releases += e.kind == engine::InputEventKind::Release; });
+  mapper.Handle(Key(SDLK_LSHIFT, true));
+  mapper.Handle(Key(SDLK_a, true));
+  mapper.Update();
+  ASSERT_TRUE(input.ButtonHeld("Sprint"));
+  mapper.ReleaseAll();
+  mapper.Update();
+  EXPECT_FALSE(input.ButtonHeld("Sprint"));
+  EXPECT_EQ(input.Axis("Move"), engine::Vec2(0));
+  mapper.Handle(Key(SDLK_LSHIFT, false));  // the key comes up after focus returns
+  EXPECT_EQ(releases, 1) << "no second release";
+}
+
+}  // namespace
