@@ -7,6 +7,9 @@
 #include "engine/data/SceneManager.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/render/RenderSystem.h"
+#include "game/core/GameEventHandler.h"
+#include "game/core/PreferenceManager.h"
+#include "game/services/EventManager.h"
 
 namespace app {
 
@@ -25,6 +28,9 @@ GameSession::GameSession(const AppOptions& o) {
 
 GameSession::~GameSession() {
   _world.reset();  // components may still write preferences as they go
+  game::GameEventHandler::OnAnyRaise = nullptr;
+  game::EventManager::OnDesignEvent = nullptr;
+  game::PreferenceManager::UseStore(nullptr);
 }
 
 engine::Recorder& GameSession::Recorder() {
@@ -43,11 +49,22 @@ void GameSession::OpenPreferences(const AppOptions& o) {
     return;
   }
   _prefs = std::make_unique<engine::PreferenceStore>(dir.PreferenceFile(), log);
-  if (_prefs->IsDurable()) log.Info("Preferences: {}", dir.PreferenceFile().string());
+  if (_prefs->IsDurable()) {
+    log.Info("Preferences: {}", dir.PreferenceFile().string());
+    game::EventManager::UseDataDirectory(dir.Path());
+  }
 }
 
 void GameSession::WireRecorder() {
   engine::Recorder& recorder = Recorder();
+  game::PreferenceManager::UseStore(_prefs.get());
+  game::GameEventHandler::OnAnyRaise = [&recorder](const std::string& event,
+                                                   const std::string& args) {
+    recorder.Publish("hub", event, {{"args", args}});
+  };
+  game::EventManager::OnDesignEvent = [&recorder](const std::string& name) {
+    recorder.Publish("design", name, {});
+  };
   _prefs->AddWriteObserver([&recorder](const engine::PreferenceWrite& w) {
     recorder.Publish("pref", w.key,
                      {{"op", engine::PreferenceKindName(w.kind)}, {"value", w.value}});

@@ -75,7 +75,7 @@ int RunHeadless(const AppOptions& o) {
   }
   bool scripted = !o.script.empty();
   long frames = o.frames;
-  if (!o.scene.empty() && frames < 1 && o.seconds < 0) {
+  if (!o.scene.empty() && !scripted && frames < 1 && o.seconds < 0) {
     frames = 1;  // the load takes a frame
   } else if (!scripted && frames < 0 && o.seconds < 0) {
     world.GetLog().Warning("Headless run with neither --frames nor --seconds: running {} frames",

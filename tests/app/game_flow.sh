@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The game's scene order, played headless from the command line on a fresh data directory:
+# Splash, MainMenu, play, Loading, Gameplay with the intro on the first entry only, and the
+# level started. Usage: game_flow.sh SKEETER_BINARY ASSETS_DIR
+set -euo pipefail
+skeeter=$1
+assets=$2
+script=$(dirname "$0")/scripts/play-first-level.txt
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+run() {
+  "$skeeter" --headless --scene "$assets/scenes/Splash.json" --script "$script" \
+    --data-dir "$data" --log "$data/$1.jsonl" >/dev/null 2>&1
+}
+names() { grep -E "\"kind\":\"($2)\"" "$data/$1.jsonl" | sed -E 's/.*"name":"([^"]*)".*/\1/'; }
+expect() {
+  if ! names "$1" "$2" | grep -qx "$3"; then
+    echo "FAIL: run '$1' has no $2 event '$3'"; exit 1
+  fi
+}
+refuse() {
+  if names "$1" "$2" | grep -qx "$3"; then
+    echo "FAIL: run '$1' has a $2 event '$3'"; exit 1
+  fi
+}
+
+run first
+order=$(names first scene | tr '\n' ' ')
+[ "$order" = "Splash MainMenu Loading Gameplay " ] || { echo "FAIL: scene order '$order'"; exit 1; }
+expect first design "Gameplay:StartCinematic:Started"
+expect first design "Gameplay:Level1:Started"
+expect first hub "EOnLevelInitialized"
+expect first pref "FirstTimeLevelPlay"
+
+run second
+refuse second design "Gameplay:StartCinematic:Started"
+expect second design "Gameplay:Level1:Started"
+echo "game flow: ok"
