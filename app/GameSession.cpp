@@ -5,6 +5,7 @@
 #include "engine/automation/RecorderSystem.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneManager.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameEventHandler.h"
@@ -52,6 +53,8 @@ void GameSession::OpenPreferences(const AppOptions& o) {
   if (_prefs->IsDurable()) {
     log.Info("Preferences: {}", dir.PreferenceFile().string());
     game::EventManager::UseDataDirectory(dir.Path());
+    // Baked navigation meshes are kept with the player's data, rebuilt when a level changes.
+    _world->GetSystem<engine::NavigationSystem>().SetCacheDirectory(dir.Path() / "navmesh");
   }
 }
 
