@@ -1,51 +1,106 @@
 #include "app/AppOptions.h"
 
-#include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <limits>
+
+#include "app/ReadNumber.h"
 #include "app/input/InputBindings.h"
 
 namespace app {
 
-bool ParseOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
-  CLI::App cli{"Skeeter: fly a mosquito through a family's house"};
+namespace {
+
+constexpr int kUsageError = 2;
+
+// A numeric option read by our own rules: the whole text, finite, in min..max. The
+// library's own conversion lets NaN through and saturates out-of-range integers.
+template <class T>
+void AddNumber(CLI::App& cli, const std::string& flag, T& target, T min, T max,
+               const std::string& help) {
+  cli.add_option_function<std::string>(
+         flag,
+         [&target, flag, min, max](const std::string& text) {
+           std::optional<T> value = ReadNumber<T>(text, min, max);
+           if (!value) {
+             throw CLI::ValidationError(
+                 flag, fmt::format("'{}' is not a {} in {}..{}", text,
+                                   std::is_integral_v<T> ? "whole number" : "number", min, max));
+           }
+           target = *value;
+         },
+         help)
+      ->type_name(std::is_integral_v<T> ? "N" : "X");
+}
+
+// A file or directory option; an empty one would quietly mean "the default".
+void AddPath(CLI::App& cli, const std::string& flag, std::string& target, const std::string& help) {
+  cli.add_option(flag, target, help)
+      ->type_name("PATH")
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string("must not be empty") : ""; },
+          ""));
+}
+
+std::string ControlsHelp() {
+  return "Controls (default bindings; remap them in $XDG_CONFIG_HOME/skeeter/input.json, e.g.\n"
+         "  {\"buttons\": {\"Suck\": {\"type\": \"hold\", \"keys\": [\"Space\"], \"pad\": "
+         "[\"a\"]}},\n"
+         "   \"axes\": {\"Move\": {\"up\": \"W\", \"down\": \"S\", \"left\": \"A\", \"right\": "
+         "\"D\", \"stick\": \"left\"}}}):\n" +
+         InputBindings::Defaults().Describe() +
+         "  mouse: left-drag looks; touch: drag on the left half moves, on the right half looks;\n"
+         "  mouse clicks and touches on UI buttons press them. F11 fullscreen, Ctrl+Q quits.";
+}
+
+void AddOptions(CLI::App& cli, AppOptions& o) {
+  using L = OptionLimits;
   cli.add_flag("--headless", o.headless, "Run without a window, sound or haptics");
-  cli.add_option("--frames", o.frames, "Stop after this many frames");
-  cli.add_option("--seconds", o.seconds, "Stop after this many seconds of real time");
-  cli.add_option("--frame-time", o.frameTime, "Drive each frame with this many seconds");
-  cli.add_option("--seed", o.seed, "Seed of the random source");
-  cli.add_option("--data-dir", o.dataDir, "Directory of saved preferences");
-  cli.add_option("--scene", o.scene, "Load this scene file and run it");
-  cli.add_option("--script", o.script, "Play this script of timed input (with --headless)");
-  cli.add_option("--log", o.log, "Write the runner's JSON lines here (default: stdout)");
-  cli.add_option("--screenshot", o.screenshot, "Save a PNG of the window, then quit");
-  cli.add_option("--after-frames", o.afterFrames, "Frames drawn before the screenshot");
-  cli.add_option("--input-config", o.inputConfig,
-                 "Key and pad bindings (default: $XDG_CONFIG_HOME/skeeter/input.json)");
-  cli.add_option("--width", o.width, "Window width in pixels");
-  cli.add_option("--height", o.height, "Window height in pixels");
+  AddNumber(cli, "--frames", o.frames, 0L, L::kMaxFrames, "Stop after this many frames");
+  AddNumber(cli, "--seconds", o.seconds, 0.0, L::kMaxSeconds,
+            "Stop after this many seconds of real time");
+  AddNumber(cli, "--frame-time", o.frameTime, 0.0, L::kMaxFrameTime,
+            "Drive each frame with this many seconds (0: real time)");
+  AddNumber(cli, "--seed", o.seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(),
+            "Seed of the random source");
+  AddPath(cli, "--data-dir", o.dataDir, "Directory of saved preferences");
+  AddPath(cli, "--scene", o.scene, "Load this scene file and run it");
+  AddPath(cli, "--script", o.script, "Play this script of timed input (with --headless)");
+  AddPath(cli, "--log", o.log, "Write the runner's JSON lines here (default: stdout)");
+  cli.add_flag("--fail-on-error", o.failOnError, "Headless: exit 3 when any error line was logged");
+  AddPath(cli, "--screenshot", o.screenshot, "Save a PNG of the window, then quit");
+  AddNumber(cli, "--after-frames", o.afterFrames, 1L, L::kMaxFrames,
+            "Frames drawn before the screenshot");
+  AddPath(cli, "--input-config", o.inputConfig,
+          "Key and pad bindings (default: $XDG_CONFIG_HOME/skeeter/input.json)");
+  AddNumber(cli, "--width", o.width, 1, L::kMaxWindowSide, "Window width in pixels");
+  AddNumber(cli, "--height", o.height, 1, L::kMaxWindowSide, "Window height in pixels");
   cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
   cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
-  cli.add_option("--max-fps", o.maxFps, "Cap the frame rate (0: no cap)");
+  AddNumber(cli, "--max-fps", o.maxFps, 0.0, L::kMaxFps, "Cap the frame rate (0: no cap)");
   cli.add_flag("!--no-focus-pause", o.pauseOnFocusLoss,
                "Keep playing and sounding while the window is not focused");
-  cli.footer(
-      "Controls (default bindings; remap them in $XDG_CONFIG_HOME/skeeter/input.json, e.g.\n"
-      "  {\"buttons\": {\"Suck\": {\"type\": \"hold\", \"keys\": [\"Space\"], \"pad\": [\"a\"]}},\n"
-      "   \"axes\": {\"Move\": {\"up\": \"W\", \"down\": \"S\", \"left\": \"A\", \"right\": \"D\", "
-      "\"stick\": \"left\"}}}):\n" +
-      InputBindings::Defaults().Describe() +
-      "  mouse: left-drag looks; touch: drag on the left half moves, on the right half looks;\n"
-      "  mouse clicks and touches on UI buttons press them. F11 fullscreen, Ctrl+Q quits.");
+  cli.footer(ControlsHelp());
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
+  CLI::App cli{"Skeeter: fly a mosquito through a family's house", "skeeter"};
+  AddOptions(cli, o);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = cli.exit(e);
-    return false;
-  }
-  if (o.frames < -1 || o.afterFrames < 1 || o.width < 1 || o.height < 1) {
-    std::fprintf(stderr,
-                 "error: --frames, --after-frames, --width and --height must be positive\n");
-    exitCode = 2;
+    if (e.get_exit_code() == 0) {  // --help
+      exitCode = cli.exit(e);
+      return false;
+    }
+    std::string usage = CLI::Formatter().make_usage(&cli, "skeeter");
+    while (!usage.empty() && usage.back() == '\n') usage.pop_back();
+    std::fprintf(stderr, "error: %s\n%s (skeeter --help lists them)\n", e.what(), usage.c_str());
+    exitCode = kUsageError;
     return false;
   }
   return true;

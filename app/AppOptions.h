@@ -25,10 +25,20 @@ struct AppOptions {
   bool vsync = true;
   double maxFps = 0;  // 0: no cap beyond vsync
   bool pauseOnFocusLoss = true;
+  bool failOnError = false;  // the runner exits 3 when any error line was logged
 };
 
-// Parses the command line. False when the program should exit at once with `exitCode`
-// (--help, or a bad option, whose message has been printed).
+// The command line's numbers must lie in these ranges (and be finite).
+struct OptionLimits {
+  static constexpr long kMaxFrames = 100'000'000;
+  static constexpr double kMaxSeconds = 1e6;
+  static constexpr double kMaxFrameTime = 1.0;
+  static constexpr double kMaxFps = 1000;
+  static constexpr int kMaxWindowSide = 16384;
+};
+
+// Parses the command line. False when the program should exit at once with `exitCode`:
+// 0 after --help, 2 after a usage error (its message and the usage line are on stderr).
 bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode);
 
 }  // namespace app

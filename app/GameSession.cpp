@@ -14,10 +14,12 @@
 
 namespace app {
 
-GameSession::GameSession(const AppOptions& o) {
+GameSession::GameSession(const AppOptions& o,
+                         const std::function<void(engine::World&)>& onWorldMade) {
   engine::WorldOptions wo;
   wo.seed = o.seed;
   _world = std::make_unique<engine::World>(wo);
+  if (onWorldMade) onWorldMade(*_world);
   _world->GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
   auto& assets = _world->GetSystem<engine::RenderSystem>().Assets();
   assets.SetRoot(SKEETER_ASSETS_DIR);
@@ -77,6 +79,9 @@ void GameSession::WireRecorder() {
         _world->GetLog().Info("Scene '{}' loaded from {} ({} root objects)", s.name, s.file,
                               s.rootCount);
         recorder.Publish("scene", s.name, {{"file", s.file}, {"roots", s.rootCount}});
+        if (_initialLoad && _initialLoad->IsDone() && !_errorsAtInitialLoad) {
+          _errorsAtInitialLoad = _world->GetSystem<engine::AssetDatabase>().ErrorCount();
+        }
       });
 }
 
@@ -84,8 +89,9 @@ std::shared_ptr<engine::SceneLoadOperation> GameSession::LoadContent(const AppOp
                                                                      bool demoWhenEmpty) {
   if (!o.scene.empty()) {
     auto& assets = _world->GetSystem<engine::AssetDatabase>();
-    return _world->GetSystem<engine::SceneManager>().LoadSceneFile(
+    _initialLoad = _world->GetSystem<engine::SceneManager>().LoadSceneFile(
         ResolveSceneFile(o.scene, assets.Root()));
+    return _initialLoad;
   }
   if (demoWhenEmpty) BuildDemoScene(*_world);
   return nullptr;
@@ -97,11 +103,15 @@ int GameSession::SceneStatus(const engine::SceneLoadOperation& load, const std::
     return 1;
   }
   int errors = _world->GetSystem<engine::AssetDatabase>().ErrorCount();
-  if (errors > 0) {
-    _world->GetLog().Error("Scene file '{}' loaded with {} data errors", scene, errors);
-    return 2;
+  int own = _errorsAtInitialLoad.value_or(errors);
+  if (own > 0) {
+    _world->GetLog().Error("Scene file '{}' loaded with {} data errors", scene, own);
   }
-  return 0;
+  if (errors > own) {
+    _world->GetLog().Error("{} data errors in files loaded later in the run (each logged above)",
+                           errors - own);
+  }
+  return errors > 0 ? 2 : 0;
 }
 
 std::filesystem::path ResolveSceneFile(const std::string& scene,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
 #include "engine/core/World.h"
@@ -18,7 +20,10 @@ namespace app {
 // writes (the headless runner attaches to it).
 class GameSession {
  public:
-  explicit GameSession(const AppOptions& options);
+  // `onWorldMade` runs as soon as the world exists, before anything logs (the runner hooks
+  // its log there so start-up errors reach it).
+  explicit GameSession(const AppOptions& options,
+                       const std::function<void(engine::World&)>& onWorldMade = {});
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -32,7 +37,8 @@ class GameSession {
   std::shared_ptr<engine::SceneLoadOperation> LoadContent(const AppOptions& options,
                                                           bool demoWhenEmpty);
   // After a --scene run: 0 when the scene loaded cleanly, 1 when it did not load, 2 when it
-  // loaded with data errors (each logged).
+  // or a file loaded later in the run had data errors (each logged; the summary blames the
+  // scene file only for its own).
   int SceneStatus(const engine::SceneLoadOperation& load, const std::string& scene);
 
  private:
@@ -41,6 +47,8 @@ class GameSession {
 
   std::unique_ptr<engine::World> _world;
   std::unique_ptr<engine::PreferenceStore> _prefs;
+  std::shared_ptr<engine::SceneLoadOperation> _initialLoad;
+  std::optional<int> _errorsAtInitialLoad;  // data errors once the --scene file was built
 };
 
 // The scene file a command line names: as given, or under the asset root.

@@ -1,5 +1,7 @@
 #include "app/automation/EventLog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "engine/core/World.h"
@@ -16,7 +18,7 @@ EventLog::EventLog(const std::string& file, const engine::World& world) : _world
 }
 
 void EventLog::Write(std::string_view kind, std::string_view name, const nlohmann::json& args) {
-  if (!_out) return;
+  if (!_out || _failed) return;
   nlohmann::json line = {{"frame", _world.GetTime().FrameCount()},
                          {"time", _world.GetTime().RealTime()},
                          {"kind", kind},
@@ -25,6 +27,25 @@ void EventLog::Write(std::string_view kind, std::string_view name, const nlohman
   // Replace bad UTF-8 rather than throw: log lines may quote any bytes.
   *_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   _out->flush();
+  if (!*_out) MarkFailed();
+}
+
+bool EventLog::Close() {
+  if (_out == &_file && _file.is_open()) {
+    _file.close();
+    if (_file.fail()) MarkFailed();
+  }
+  _out = nullptr;
+  return !_failed;
+}
+
+void EventLog::MarkFailed() {
+  if (!_failed) _errno = errno;
+  _failed = true;
+}
+
+std::string EventLog::FailureReason() const {
+  return _errno != 0 ? std::strerror(_errno) : "the write failed";
 }
 
 }  // namespace app

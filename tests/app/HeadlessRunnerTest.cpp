@@ -107,4 +107,41 @@ TEST_F(HeadlessRunnerTest, SceneLoadsAndLogLinesAreRecorded) {
   EXPECT_EQ(lines.back()["args"]["status"], status);
 }
 
+TEST_F(HeadlessRunnerTest, ALogThatCannotBeWrittenExitsOne) {
+  WriteScript("wait 2\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"/dev/full", "could not write the log file /dev/full: No space left on device"},
+      {"", "cannot write the log file"},  // a directory: filled in below
+  };
+  for (auto [file, message] : cases) {
+    options.log = *file ? file : dir.string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunHeadless(options), 1) << options.log;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(message), std::string::npos) << err;
+  }
+}
+
+TEST_F(HeadlessRunnerTest, FailOnErrorExitsThreeOnlyWhenAnErrorLineWasLogged) {
+  WriteScript("wait 2\n");
+  std::ofstream(dir / "blocker") << "a file where the data directory should be";
+  struct Case {
+    bool failOnError;
+    bool dataDirUnusable;  // the preference store logs an error
+    int status;
+  };
+  const Case cases[] = {{false, true, 0}, {true, true, 3}, {true, false, 0}};
+  for (const Case& c : cases) {
+    options.failOnError = c.failOnError;
+    options.dataDir = ((c.dataDirUnusable ? dir / "blocker" : dir) / "data").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunHeadless(options), c.status) << c.failOnError << c.dataDirUnusable;
+    testing::internal::GetCapturedStderr();
+    auto lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["args"]["status"], c.status);
+    EXPECT_EQ(lines.back()["args"]["errors"].get<int>() > 0, c.dataDirUnusable);
+  }
+}
+
 }  // namespace
