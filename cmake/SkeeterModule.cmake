@@ -1,5 +1,5 @@
-# A module is one folder of sources (engine/core, engine/physics, game/levels, ...) built as
-# an object library named after its path (engine_core). Executables link every module, so
+# A module is one folder of sources (engine/core, engine/physics, ..., and game/ as a whole)
+# built as an object library named after its path (engine_core). Executables link every module, so
 # registrations made by static objects are never dropped by the linker.
 
 function(skeeter_add_modules layer)

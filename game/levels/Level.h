@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/cutscene/CutscenePlayer.h"
 #include "game/levels/LevelType.h"
-#include "game/levels/ObjectiveSO.h"
+#include "game/levels/objectives/ObjectiveSO.h"
 #include "game/levels/Task.h"
 #include "game/mosquito/MosquitoArea.h"
 

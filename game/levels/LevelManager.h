@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/cutscene/CutscenePlayer.h"
 #include "engine/data/TemplateRef.h"
-#include "game/levels/DrainAmountOfBlood_Objective.h"
+#include "game/levels/objectives/DrainAmountOfBlood_Objective.h"
 #include "game/levels/Level.h"
 #include "game/mosquito/MosquitoArea.h"
 

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "game/core/ResourceManager.h"
 
 namespace game {
 
@@ -28,8 +27,6 @@ void SoundManager::Awake() {
   auto* fg = GetGameObject().AddComponent<engine::AudioSource>();
   fg->playOnAwake = false;
   _FGAudioSource = fg;
-  ResourceManager::OnMoneySound.Add(this, &SoundManager::PlayMoneySound);
-  ResourceManager::OnHaptic.Add(this, &SoundManager::PlayHaptic);
 }
 
 void SoundManager::PlayMainMenuMusic(float volume) {

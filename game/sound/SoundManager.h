@@ -41,7 +41,6 @@ class SoundManager : public engine::Component {
 
  private:
   engine::AudioClip* ClipOf(SFX effect) const;
-  void PlayMoneySound() { PlaySFX(SFX::SFX_Money); }
 
   engine::Ref<engine::AudioSource> _BGAudioSource;
   engine::Ref<engine::AudioSource> _FGAudioSource;

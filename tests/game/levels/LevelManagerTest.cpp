@@ -1,7 +1,7 @@
 #include <set>
 
 #include "LevelFixture.h"
-#include "game/levels/AvoidStrikes_Objective.h"
+#include "game/levels/objectives/AvoidStrikes_Objective.h"
 #include "game/levels/TaskObject.h"
 
 using namespace leveltest;

@@ -1,0 +1,57 @@
+#include "game/ui/panels/UiManager.h"
+
+#include "engine/ui/Text.h"
+#include "game/core/GameEventHandler.h"
+#include "game/core/GameManager.h"
+#include "game/levels/LevelManager.h"
+
+namespace game {
+
+engine::Ref<UiManager> UiManager::Instance;
+
+SKEETER_REGISTER(UiManager) {
+  t.Field("MainObjective", &UiManager::MainObjective);
+  t.Method("LevelComplete", static_cast<void (UiManager::*)()>(&UiManager::LevelComplete));
+  t.Method("OnTaskComplete", &UiManager::OnTaskComplete);
+}
+
+void UiManager::Awake() {
+  ResultPanels::Awake();
+  Instance = this;
+}
+
+void UiManager::LevelComplete(float delay) {
+  Invoke("LevelComplete", delay);
+}
+
+void UiManager::LevelComplete() {
+  IsComplete = true;
+  if (auto* hub = GameEventHandler::Instance.Get()) hub->LevelEnded();
+  auto* manager = GameManager::Instance.Get();
+  if (manager && manager->IsLvlCompleteOrFail) return;
+  if (manager) manager->IsLvlCompleteOrFail = true;
+  if (auto* levels = LevelManager::Instance.Get()) {
+    levels->DeactiveThingsOnWinFail();
+    levels->UnlockNextLevel();
+  }
+}
+
+void UiManager::SetTaskInfo(const std::vector<Task>& tasks) {
+  _taskLines.clear();
+  for (auto& task : tasks) _taskLines.push_back(task.TaskDescription);
+  if (!tasks.empty()) UpdateMainObjective(tasks.front().TaskDescription);
+}
+
+void UiManager::AdjustUiAccordingToLevel(LevelType type) {
+  _adjustedFor = type;
+}
+
+void UiManager::OnTaskComplete(int taskNo) {
+  if (taskNo >= 0 && taskNo < static_cast<int>(_taskLines.size())) _ticked.push_back(taskNo);
+}
+
+void UiManager::UpdateMainObjective(const std::string& obj) {
+  if (auto* text = MainObjective.Get()) text->text = obj;
+}
+
+}  // namespace game
