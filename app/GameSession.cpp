@@ -8,7 +8,6 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/render/RenderSystem.h"
-#include "game/core/GameEventHandler.h"
 #include "game/core/PreferenceManager.h"
 #include "game/services/EventManager.h"
 
@@ -31,7 +30,6 @@ GameSession::GameSession(const AppOptions& o,
 
 GameSession::~GameSession() {
   _world.reset();  // components may still write preferences as they go
-  game::GameEventHandler::OnAnyRaise = nullptr;
   game::EventManager::OnDesignEvent = nullptr;
   game::PreferenceManager::UseStore(nullptr);
 }
@@ -63,10 +61,6 @@ void GameSession::OpenPreferences(const AppOptions& o) {
 void GameSession::WireRecorder() {
   engine::Recorder& recorder = Recorder();
   game::PreferenceManager::UseStore(_prefs.get());
-  game::GameEventHandler::OnAnyRaise = [&recorder](const std::string& event,
-                                                   const std::string& args) {
-    recorder.Publish("hub", event, {{"args", args}});
-  };
   game::EventManager::OnDesignEvent = [&recorder](const std::string& name) {
     recorder.Publish("design", name, {});
   };

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "game/core/AIType.h"
+#include "game/core/HubEvent.h"
 
 namespace engine {
 class Transform;
@@ -19,39 +19,41 @@ class LineOfSight;
 // The gameplay scene's event hub: gameplay objects tell each other what happened through it
 // without holding references to each other. Subscribe with `Instance->EOnX.Add(this,
 // &T::Handler)`, unsubscribe with `Remove`; a raise calls the handlers of the list as it was
-// when the raise began. The first live hub registers itself, so the hub of a freshly loaded
-// gameplay scene takes over from the one of the scene before.
+// when the raise began. Every raise, through the methods below or straight on an event, goes
+// to the world's recorder (kind "hub"). The first live hub registers itself, so the hub of a
+// freshly loaded gameplay scene takes over from the one of the scene before.
 class GameEventHandler : public engine::Component {
   SKEETER_TYPE(GameEventHandler, engine::Component)
 
  public:
   static engine::Ref<GameEventHandler> Instance;
 
-  engine::Event<float, std::string> EOnBloodDraiedFromHuman;
-  engine::Event<std::string> EOnHumanDistracted;
-  engine::Event<> EOnFrogCaughtMosquito;
-  engine::Event<> EOnMosquitoStartedBloodSucking;
-  engine::Event<> EOnStrikeMissed;
-  engine::Event<int> EOnHumanStrike;
-  engine::Event<engine::Transform*> EOnLookAtTransform;
-  engine::Event<> EOnJoystickMoved;
-  engine::Event<> EOnFanPushed;
-  engine::Event<bool> EOnCoilTriggered;
-  engine::Event<bool> EOnElectricCoilTriggered;
-  engine::Event<> EOnHumanDetectedMosquito;
-  engine::Event<> EOnBloodCollectedFinished;
-  engine::Event<> EOnBloodSuckingFinished;
-  engine::Event<engine::Vec3> EOnThrowableCollided;
-  engine::Event<> EOnHumanInvestigationStarted;
-  engine::Event<> EOnLevelInitialized;
-  engine::Event<bool, LineOfSight*> EOnPatienceChanged;
-  engine::Event<AIType> EOnSitOnHuman;
-  engine::Event<> EOnTimerEnded;
-  engine::Event<> EOnRevive;
-  engine::Event<BloodSuckingPoint*, engine::Transform*> EOnBloodSuckingPointReached;
-  engine::Event<> EOnSuckedNeededBlood;
-  engine::Event<> EOnLevelEnded;
-  engine::Event<engine::Transform*> EOnTaskInitialized;
+  HubEvent<float, std::string> EOnBloodDraiedFromHuman{this, "EOnBloodDraiedFromHuman"};
+  HubEvent<std::string> EOnHumanDistracted{this, "EOnHumanDistracted"};
+  HubEvent<> EOnFrogCaughtMosquito{this, "EOnFrogCaughtMosquito"};
+  HubEvent<> EOnMosquitoStartedBloodSucking{this, "EOnMosquitoStartedBloodSucking"};
+  HubEvent<> EOnStrikeMissed{this, "EOnStrikeMissed"};
+  HubEvent<int> EOnHumanStrike{this, "EOnHumanStrike"};
+  HubEvent<engine::Transform*> EOnLookAtTransform{this, "EOnLookAtTransform"};
+  HubEvent<> EOnJoystickMoved{this, "EOnJoystickMoved"};
+  HubEvent<> EOnFanPushed{this, "EOnFanPushed"};
+  HubEvent<bool> EOnCoilTriggered{this, "EOnCoilTriggered"};
+  HubEvent<bool> EOnElectricCoilTriggered{this, "EOnElectricCoilTriggered"};
+  HubEvent<> EOnHumanDetectedMosquito{this, "EOnHumanDetectedMosquito"};
+  HubEvent<> EOnBloodCollectedFinished{this, "EOnBloodCollectedFinished"};
+  HubEvent<> EOnBloodSuckingFinished{this, "EOnBloodSuckingFinished"};
+  HubEvent<engine::Vec3> EOnThrowableCollided{this, "EOnThrowableCollided"};
+  HubEvent<> EOnHumanInvestigationStarted{this, "EOnHumanInvestigationStarted"};
+  HubEvent<> EOnLevelInitialized{this, "EOnLevelInitialized"};
+  HubEvent<bool, LineOfSight*> EOnPatienceChanged{this, "EOnPatienceChanged"};
+  HubEvent<AIType> EOnSitOnHuman{this, "EOnSitOnHuman"};
+  HubEvent<> EOnTimerEnded{this, "EOnTimerEnded"};
+  HubEvent<> EOnRevive{this, "EOnRevive"};
+  HubEvent<BloodSuckingPoint*, engine::Transform*> EOnBloodSuckingPointReached{
+      this, "EOnBloodSuckingPointReached"};
+  HubEvent<> EOnSuckedNeededBlood{this, "EOnSuckedNeededBlood"};
+  HubEvent<> EOnLevelEnded{this, "EOnLevelEnded"};
+  HubEvent<engine::Transform*> EOnTaskInitialized{this, "EOnTaskInitialized"};
 
   void BloodDrainedFromHuman(float DrainAmount, const std::string& HumanSource);
   void HumanDistracted(const std::string& HumanSource);
@@ -79,16 +81,8 @@ class GameEventHandler : public engine::Component {
   void LevelEnded();
   void TaskInitialized(engine::Transform* position);
 
-  // Every raise is also reported here (event name and arguments as text), for the headless
-  // runner's log. Set by whoever records; null when nobody does.
-  using RaiseObserver = std::function<void(const std::string& event, const std::string& args)>;
-  static RaiseObserver OnAnyRaise;
-
  protected:
   void Awake() override;
-
- private:
-  static void Report(const char* event, const std::string& args = {});
 };
 
 }  // namespace game

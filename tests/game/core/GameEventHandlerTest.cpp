@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/automation/RecorderSystem.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/core/GameEventHandler.h"
 
@@ -83,17 +85,28 @@ TEST(GameEventHandler, HandlersOfTheOldSceneAreNotCalledAfterReload) {
   EXPECT_TRUE(fresh->EOnBloodDraiedFromHuman.Empty());
 }
 
-TEST(GameEventHandler, EveryRaiseIsReportedWithItsArguments) {
+// Every raise reaches the world's recorder, whether made through the hub's method or straight
+// on the event, with its arguments as text.
+TEST(GameEventHandler, EveryRaiseIsRecordedWithItsArgumentsWhicheverWayItIsMade) {
   engine::World world = MakeWorld();
   auto* hub = MakeHub(world);
+  auto* cup = world.CreateObject("Cup");
   std::vector<std::string> seen;
-  GameEventHandler::OnAnyRaise = [&](const std::string& e, const std::string& a) {
-    seen.push_back(e + "(" + a + ")");
-  };
+  world.GetSystem<engine::RecorderSystem>().GetRecorder().AddSink(
+      [&](const engine::RecordedEvent& e) {
+        seen.push_back(e.kind + ":" + e.name + "(" + e.args["args"].get<std::string>() + ")");
+      });
   hub->BloodDrainedFromHuman(12.5f, "NULL");
   hub->SitOnHuman(game::AIType::Wife);
   hub->CoilTriggered(true);
-  GameEventHandler::OnAnyRaise = nullptr;
-  EXPECT_EQ(seen, (std::vector<std::string>{"EOnBloodDraiedFromHuman(12.5,NULL)",
-                                            "EOnSitOnHuman(Wife)", "EOnCoilTriggered(true)"}));
+  hub->EOnLevelInitialized.Raise();
+  hub->EOnThrowableCollided.Raise(engine::Vec3{1, 2, 3});
+  hub->EOnTaskInitialized.Raise(&cup->GetTransform());
+  hub->EOnLookAtTransform.Raise(nullptr);
+  hub->EOnPatienceChanged.Raise(false, nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "hub:EOnBloodDraiedFromHuman(12.5,NULL)", "hub:EOnSitOnHuman(Wife)",
+                      "hub:EOnCoilTriggered(true)", "hub:EOnLevelInitialized()",
+                      "hub:EOnThrowableCollided(1,2,3)", "hub:EOnTaskInitialized(Cup)",
+                      "hub:EOnLookAtTransform(null)", "hub:EOnPatienceChanged(false)"}));
 }
