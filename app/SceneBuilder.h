@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshPrimitives.h"
+#include "engine/render/PrimitiveShapes.h"
 
 namespace engine {
 class Camera;

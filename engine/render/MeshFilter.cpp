@@ -1,7 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
 #include "engine/core/World.h"
-#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/PrimitiveMeshCache.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ SKEETER_REGISTER(MeshFilter) {
 const Mesh* MeshFilter::SharedMesh() const {
   if (_own) return _own.get();
   if (const Mesh* asset = mesh.Get()) return asset;
-  return GetWorld().GetSystem<PrimitiveMeshes>().Get(primitive);
+  return GetWorld().GetSystem<PrimitiveMeshCache>().Get(primitive);
 }
 
 Mesh& MeshFilter::MutableMesh() {

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshPrimitives.h"
+#include "engine/render/PrimitiveShapes.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/MeshPrimitives.h"
-#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/PrimitiveMeshCache.h"
+#include "engine/render/PrimitiveShapes.h"
 
 using engine::Mesh;
 using engine::PrimitiveType;

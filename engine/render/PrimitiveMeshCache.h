@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "engine/core/WorldSystem.h"
-#include "engine/render/MeshPrimitives.h"
+#include "engine/render/PrimitiveShapes.h"
 
 namespace engine {
 
 // The built-in shapes of a world, made once and shared by every filter that names one.
 // They are not to be changed: MeshFilter::MutableMesh() copies them first.
-class PrimitiveMeshes : public WorldSystem {
+class PrimitiveMeshCache : public WorldSystem {
  public:
-  explicit PrimitiveMeshes(World& world) : WorldSystem(world) {}
+  explicit PrimitiveMeshCache(World& world) : WorldSystem(world) {}
 
   // Null for None.
   const Mesh* Get(PrimitiveType type);

@@ -1,4 +1,4 @@
-#include "engine/render/MeshPrimitives.h"
+#include "engine/render/PrimitiveShapes.h"
 
 #include <cmath>
 #include <numbers>
