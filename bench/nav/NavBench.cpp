@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "bench/house/BoxHouse.h"
 #include "engine/core/Log.h"
-#include "engine/nav/BoxHouse.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
@@ -13,6 +13,7 @@
 namespace {
 
 using namespace engine;
+using namespace bench;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -34,7 +35,7 @@ struct BakedHouse {
 const BakedHouse& House() {
   static BakedHouse baked = [] {
     BakedHouse b;
-    b.house = LoadBoxHouse(SKEETER_SHARED_DIR "/bench-house/house-60.json", QuietLog());
+    b.house = LoadBoxHouse(bench::House60File(), QuietLog());
     if (b.house) b.mesh = NavMeshBaker::Bake(b.house->ToNavBuildInput(), QuietLog());
     return b;
   }();

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "bench/house/BoxHouse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/nav/BoxHouse.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -15,6 +15,7 @@
 namespace {
 
 using namespace engine;
+using namespace bench;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -22,7 +23,7 @@ const std::optional<BoxHouse>& House() {
   static const std::optional<BoxHouse> house = [] {
     Log log;
     log.SetMinimumEchoLevel(LogLevel::Warning);
-    return LoadBoxHouse(SKEETER_SHARED_DIR "/bench-house/house-60.json", log);
+    return LoadBoxHouse(bench::House60File(), log);
   }();
   return house;
 }

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/house/BoxHouse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsScene.h"
@@ -31,67 +30,8 @@ constexpr uint32_t kTargetMask = 1u << kTargetLayer;
 constexpr int kPropCount = 240;
 constexpr float kSightRadius = 12.0f;
 
-// ---- The benchmark house, read here until the shared house reader lands.
-
-struct HouseBox {
-  Vec3 center{0.0f};
-  Vec3 size{0.0f};
-};
-
-struct TargetPath {
-  float period = 60, ax = 10, az = 7, y0 = 1.5f, ay = 0.2f, radius = 0.1f;
-
-  // Where the target is in fixed frame f (60 frames a second).
-  Vec3 At(int frame) const {
-    float t = float(frame + 1) / 60.0f;
-    float w = 2.0f * float(M_PI) / period;
-    return {ax * std::sin(w * t), y0 + ay * std::sin(3 * w * t), az * std::sin(2 * w * t)};
-  }
-};
-
-struct House {
-  HouseBox floor;
-  std::vector<HouseBox> obstacles;
-  std::vector<std::array<Vec3, 4>> humanSpots;
-  TargetPath target;
-};
-
-Vec3 ReadVec3(const nlohmann::json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
-}
-
-HouseBox ReadBox(const nlohmann::json& j) {
-  return {ReadVec3(j.at("center")), ReadVec3(j.at("size"))};
-}
-
-// The house, or an error message naming the file and what was wrong.
-std::optional<House> LoadHouse(std::string& error) {
-  const std::string path = SKEETER_SHARED_DIR "/bench-house/house-60.json";
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot open " + path;
-    return std::nullopt;
-  }
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    House house;
-    house.floor = ReadBox(j.at("floor"));
-    for (const auto& o : j.at("obstacles")) house.obstacles.push_back(ReadBox(o));
-    for (const auto& h : j.at("humans")) {
-      const auto& spots = h.at("spots");
-      house.humanSpots.push_back({ReadVec3(spots.at(0)), ReadVec3(spots.at(1)),
-                                  ReadVec3(spots.at(2)), ReadVec3(spots.at(3))});
-    }
-    const auto& t = j.at("target");
-    house.target = {t.at("period_s").get<float>(), t.at("ax").get<float>(),
-                    t.at("az").get<float>(),       t.at("y0").get<float>(),
-                    t.at("ay").get<float>(),       t.at("radius").get<float>()};
-    return house;
-  } catch (const nlohmann::json::exception& e) {
-    error = path + ": " + e.what();
-    return std::nullopt;
-  }
-}
+using bench::BoxHouse;
+using bench::HouseBox;
 
 // ---- The physics scene built from it
 
@@ -129,13 +69,13 @@ void AddProps(PhysicsScene& scene) {
 }
 
 // The floor, the 60 boxes, the props and the target sphere on its own layer.
-ColliderId BuildHouse(PhysicsScene& scene, const House& house) {
+ColliderId BuildHouse(PhysicsScene& scene, const BoxHouse& house) {
   scene.CreateCollider(StaticBox(house.floor, kGroundLayer));
   for (const HouseBox& box : house.obstacles) scene.CreateCollider(StaticBox(box, kObstacleLayer));
   AddProps(scene);
   ColliderDesc target;
   target.shape = ColliderShape::Sphere(house.target.radius);
-  target.pose.position = house.target.At(0);
+  target.pose.position = house.target.PositionAtFrame(0);
   target.layer = kTargetLayer;
   return scene.CreateCollider(target);
 }
@@ -143,15 +83,18 @@ ColliderId BuildHouse(PhysicsScene& scene, const House& house) {
 // A scene with the house in it, or the reason there is none.
 struct HouseScene {
   engine::Log log;
-  std::optional<House> house;
+  std::optional<BoxHouse> house;
   std::string error;
   std::unique_ptr<PhysicsScene> scene;
   ColliderId target;
 
   HouseScene() {
     log.SetEchoToStderr(false);
-    house = LoadHouse(error);
-    if (!house) return;
+    house = bench::LoadBoxHouse(bench::House60File(), log);
+    if (!house) {
+      error = "cannot read the benchmark house";
+      return;
+    }
     scene = std::make_unique<PhysicsScene>(log);
     target = BuildHouse(*scene, *house);
     if (scene->ColliderCount() != 1 + house->obstacles.size() + kPropCount + 1) {
@@ -177,9 +120,9 @@ void BM_PhysicsRaycastHouse300(benchmark::State& state) {
   };
   std::vector<Ray> rays;
   for (int frame = 0; rays.size() < 1024 && frame < 3600; frame += 7) {
-    for (const auto& spots : h.house->humanSpots) {
-      Vec3 eye = Eye(spots[size_t(frame) % 4]);
-      Vec3 to = h.house->target.At(frame) - eye;
+    for (const auto& human : h.house->humans) {
+      Vec3 eye = Eye(human.spots[size_t(frame) % 4]);
+      Vec3 to = h.house->target.PositionAtFrame(frame) - eye;
       if (glm::length(to) <= kSightRadius) rays.push_back({eye, to, glm::length(to)});
     }
   }
@@ -199,8 +142,8 @@ void BM_PhysicsOverlapSphereHouse300(benchmark::State& state) {
   HouseScene h;
   if (!h.scene) return state.SkipWithError(h.error.c_str());
   std::vector<Vec3> eyes;
-  for (const auto& spots : h.house->humanSpots) {
-    for (const Vec3& spot : spots) eyes.push_back(Eye(spot));
+  for (const auto& human : h.house->humans) {
+    for (const Vec3& spot : human.spots) eyes.push_back(Eye(spot));
   }
   std::array<ColliderId, 5> buffer{};
   size_t i = 0, found = 0;
@@ -238,7 +181,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   }
   int frame = 0;
   auto stepOnce = [&] {
-    scene.SetPose(h.target, h.house->target.At(frame++), Quat(1, 0, 0, 0));
+    scene.SetPose(h.target, h.house->target.PositionAtFrame(frame++), Quat(1, 0, 0, 0));
     scene.Step(0.02f);
   };
   for (int i = 0; i < 200; ++i) stepOnce();
@@ -289,11 +232,12 @@ struct Walker {
 constexpr int kFirstCountedFrame = 60;
 constexpr int kFrameCount = 660;
 
-SightCounts RunSightWorkload(PhysicsScene& scene, ColliderId target, const House& house, int n) {
+SightCounts RunSightWorkload(PhysicsScene& scene, ColliderId target, const BoxHouse& house,
+                             int n) {
   std::vector<Walker> walkers;
   for (int i = 0; i < n; ++i) {
-    const auto& spots = house.humanSpots[size_t(i)];
-    walkers.push_back({spots, spots[0]});
+    const auto& spots = house.humans[size_t(i)].spots;
+    walkers.push_back({{spots[0], spots[1], spots[2], spots[3]}, spots[0]});
   }
   const float cosLimit = std::cos(glm::radians(55.0f));
   const float dt = 1.0f / 60.0f;
@@ -301,7 +245,7 @@ SightCounts RunSightWorkload(PhysicsScene& scene, ColliderId target, const House
   SightCounts counts;
   for (int frame = 0; frame < kFrameCount; ++frame) {
     bool counted = frame >= kFirstCountedFrame;
-    scene.SetPose(target, house.target.At(frame), Quat(1, 0, 0, 0));
+    scene.SetPose(target, house.target.PositionAtFrame(frame), Quat(1, 0, 0, 0));
     for (Walker& w : walkers) {
       Vec3 eye = Eye(w.feet);
       Vec3 forward = w.Forward();

@@ -9,9 +9,14 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavBuildInput.h"
 
-namespace engine {
+// The benchmark house: one fixed world of boxes for benchmarks and for comparing engines.
+namespace bench {
 
-// A house made of boxes, as in the shared benchmark house (bench-house/house-60.json).
+using engine::Log;
+using engine::NavBuildInput;
+using engine::Vec3;
+
+// A box of the house, by centre and full size.
 struct HouseBox {
   Vec3 center{0.0f};
   Vec3 size{0.0f};
@@ -51,4 +56,7 @@ struct BoxHouse {
 // Empty, with an error naming the file, the place in it and what was expected, on bad input.
 std::optional<BoxHouse> LoadBoxHouse(const std::filesystem::path& file, Log& log);
 
-}  // namespace engine
+// The house file kept with the benchmarks (bench/data/house-60.json).
+std::filesystem::path House60File();
+
+}  // namespace bench

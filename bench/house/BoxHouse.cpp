@@ -1,11 +1,11 @@
-#include "engine/nav/BoxHouse.h"
+#include "bench/house/BoxHouse.h"
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-namespace engine {
+namespace bench {
 namespace {
 
 using Json = nlohmann::json;
@@ -174,4 +174,8 @@ std::optional<BoxHouse> LoadBoxHouse(const std::filesystem::path& file, Log& log
   return house;
 }
 
-}  // namespace engine
+std::filesystem::path House60File() {
+  return std::filesystem::path(SKEETER_BENCH_DATA_DIR) / "house-60.json";
+}
+
+}  // namespace bench

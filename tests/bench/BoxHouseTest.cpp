@@ -5,22 +5,30 @@
 #include <filesystem>
 #include <fstream>
 
-#include "NavTestSupport.h"
-#include "engine/nav/BoxHouse.h"
+#include "support/LogCapture.h"
+#include "bench/house/BoxHouse.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
 
-namespace engine {
+namespace bench {
 namespace {
 
-using testing::CapturedLog;
-using ::testing::HasSubstr;
+using engine::LogLevel;
+using engine::NavMeshBaker;
+using engine::NavPath;
+using engine::NavPathStatus;
 
-const char* const kHouseFile = SKEETER_SHARED_DIR "/bench-house/house-60.json";
+// A quiet log and what it recorded.
+struct QuietLog {
+  QuietLog() { log.SetEchoToStderr(false); }
+  engine::Log log;
+  testing_support::LogCapture lines{log};
+};
 
 TEST(BoxHouseTest, LoadsTheBenchmarkHouseAndItsRoomsConnect) {
-  CapturedLog captured;
-  auto house = LoadBoxHouse(kHouseFile, captured.log);
-  ASSERT_TRUE(house.has_value()) << captured.All(LogLevel::Error);
+  QuietLog captured;
+  auto house = LoadBoxHouse(House60File(), captured.log);
+  ASSERT_TRUE(house.has_value()) << captured.lines.Count(LogLevel::Error) << " errors";
   EXPECT_EQ(house->floor.size, Vec3(30, 1, 30));
   EXPECT_EQ(house->obstacles.size(), 60u);
   EXPECT_EQ(house->obstacles[0].kind, "wall");
@@ -34,7 +42,7 @@ TEST(BoxHouseTest, LoadsTheBenchmarkHouseAndItsRoomsConnect) {
               1e-5f);
 
   auto mesh = NavMeshBaker::Bake(house->ToNavBuildInput(), captured.log);
-  ASSERT_NE(mesh, nullptr) << captured.All(LogLevel::Error);
+  ASSERT_NE(mesh, nullptr);
   // Opposite corner rooms are reachable only through two doors.
   NavPath path = mesh->CalculatePath({-12, 0, -12}, {12, 0, 12}, 1);
   EXPECT_EQ(path.status, NavPathStatus::Complete);
@@ -59,11 +67,11 @@ TEST_P(BoxHouseBadFileTest, NamesTheFileAndThePlace) {
     std::ofstream out(file);
     out << c.json;
   }
-  CapturedLog captured;
+  QuietLog captured;
   EXPECT_FALSE(LoadBoxHouse(file, captured.log).has_value());
   std::filesystem::remove(file);
-  EXPECT_THAT(captured.All(LogLevel::Error), HasSubstr(file.filename().string()));
-  EXPECT_THAT(captured.All(LogLevel::Error), HasSubstr(c.message));
+  EXPECT_TRUE(captured.lines.Contains(file.filename().string()));
+  EXPECT_TRUE(captured.lines.Contains(c.message)) << c.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoxHouseTest, MissingFileIsAnError) {
-  CapturedLog captured;
+  QuietLog captured;
   EXPECT_FALSE(LoadBoxHouse("/nonexistent/house.json", captured.log).has_value());
-  EXPECT_THAT(captured.All(LogLevel::Error), HasSubstr("/nonexistent/house.json"));
+  EXPECT_TRUE(captured.lines.Contains("/nonexistent/house.json"));
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace bench
