@@ -232,8 +232,7 @@ struct Walker {
 constexpr int kFirstCountedFrame = 60;
 constexpr int kFrameCount = 660;
 
-SightCounts RunSightWorkload(PhysicsScene& scene, ColliderId target, const BoxHouse& house,
-                             int n) {
+SightCounts RunSightWorkload(PhysicsScene& scene, ColliderId target, const BoxHouse& house, int n) {
   std::vector<Walker> walkers;
   for (int i = 0; i < n; ++i) {
     const auto& spots = house.humans[size_t(i)].spots;

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/LogCapture.h"
 #include "bench/house/BoxHouse.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
+#include "support/LogCapture.h"
 
 namespace bench {
 namespace {
