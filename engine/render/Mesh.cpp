@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Field.h"
 
 namespace engine {
@@ -41,6 +43,10 @@ void Mesh::Clear() {
   _normals.clear();
   _uvs.clear();
   _triangles.clear();
+  _colors.clear();
+  _joints.clear();
+  _weights.clear();
+  _subMeshes.clear();
   _bounds = {};
   Changed();
 }
@@ -75,6 +81,66 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
   _triangles = _problem.empty() ? std::move(triangles) : std::vector<int>();
   Changed();
   return _problem.empty();
+}
+
+void Mesh::SetColors(std::vector<Color> colors) {
+  _colors = std::move(colors);
+  Changed();
+}
+
+bool Mesh::SetBoneWeights(std::vector<glm::ivec4> joints, std::vector<Vec4> weights) {
+  _problem.clear();
+  if (joints.size() != _vertices.size() || weights.size() != _vertices.size()) {
+    _problem = fmt::format("{} joint and {} weight entries for {} vertices", joints.size(),
+                           weights.size(), _vertices.size());
+  }
+  for (size_t i = 0; i < joints.size() && _problem.empty(); ++i) {
+    if (glm::any(glm::lessThan(joints[i], glm::ivec4(0)))) {
+      _problem = fmt::format("vertex {} names a negative joint", i);
+    }
+  }
+  if (!_problem.empty()) {
+    joints.clear();
+    weights.clear();
+  }
+  for (Vec4& w : weights) {
+    w = glm::max(w, Vec4(0));
+    float sum = w.x + w.y + w.z + w.w;
+    w = sum > 1e-8f ? w / sum : Vec4(1, 0, 0, 0);
+  }
+  _joints = std::move(joints);
+  _weights = std::move(weights);
+  Changed();
+  return _problem.empty();
+}
+
+bool Mesh::SetSubMeshes(std::vector<SubMesh> subMeshes) {
+  _problem.clear();
+  auto total = static_cast<int>(_triangles.size());
+  for (size_t i = 0; i < subMeshes.size() && _problem.empty(); ++i) {
+    const SubMesh& s = subMeshes[i];
+    if (s.firstIndex < 0 || s.indexCount < 0 || s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 ||
+        s.firstIndex + s.indexCount > total) {
+      _problem = fmt::format("sub-mesh {} (indices {}+{}) does not lie on whole triangles of {}", i,
+                             s.firstIndex, s.indexCount, total);
+    }
+  }
+  _subMeshes = _problem.empty() ? std::move(subMeshes) : std::vector<SubMesh>();
+  Changed();
+  return _problem.empty();
+}
+
+int Mesh::MaxJoint() const {
+  int most = -1;
+  for (const glm::ivec4& j : _joints) {
+    most = std::max({most, j.x, j.y, j.z, j.w});
+  }
+  return most;
+}
+
+SubMesh Mesh::GetSubMesh(size_t index) const {
+  if (_subMeshes.empty()) return {0, static_cast<int>(_triangles.size())};
+  return index < _subMeshes.size() ? _subMeshes[index] : SubMesh{};
 }
 
 void Mesh::RecalculateNormals() {
@@ -117,6 +183,10 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
   copy->_normals = _normals;
   copy->_uvs = _uvs;
   copy->_triangles = _triangles;
+  copy->_colors = _colors;
+  copy->_joints = _joints;
+  copy->_weights = _weights;
+  copy->_subMeshes = _subMeshes;
   copy->_bounds = _bounds;
   return copy;
 }

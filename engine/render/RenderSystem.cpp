@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 
@@ -43,6 +44,22 @@ void RenderSystem::AddCamera(Camera& camera) {
 
 void RenderSystem::RemoveCamera(Camera& camera) {
   std::erase_if(_cameras, [&](const Ref<Camera>& c) { return !c || c.Get() == &camera; });
+}
+
+void RenderSystem::AddSkinned(SkinnedMeshRenderer& renderer) {
+  RemoveSkinned(renderer);
+  _skinned.emplace_back(&renderer);
+}
+
+void RenderSystem::RemoveSkinned(SkinnedMeshRenderer& renderer) {
+  std::erase_if(_skinned,
+                [&](const Ref<SkinnedMeshRenderer>& r) { return !r || r.Get() == &renderer; });
+}
+
+void RenderSystem::LateUpdate() {
+  for (const Ref<SkinnedMeshRenderer>& r : _skinned) {
+    if (SkinnedMeshRenderer* renderer = r.Get()) renderer->RefreshJointMatrices();
+  }
 }
 
 }  // namespace engine

@@ -10,9 +10,11 @@
 namespace engine {
 
 class Camera;
+class SkinnedMeshRenderer;
 
 // The render side of a world: the screen size (set by the app, or by tests), the enabled
-// cameras and the cache of textures, sprites and fonts. Drawing itself is the app's renderer.
+// cameras, the cache of textures, sprites and fonts, and the skinned renderers whose joint
+// matrices it refreshes after LateUpdate. Drawing itself is the app's renderer.
 class RenderSystem : public WorldSystem {
  public:
   explicit RenderSystem(World& world);
@@ -32,10 +34,18 @@ class RenderSystem : public WorldSystem {
   // Called by cameras as they are enabled and disabled.
   void AddCamera(Camera& camera);
   void RemoveCamera(Camera& camera);
+  // Called by skinned mesh renderers as they are enabled and disabled.
+  void AddSkinned(SkinnedMeshRenderer& renderer);
+  void RemoveSkinned(SkinnedMeshRenderer& renderer);
+
+  // After every LateUpdate (animation and bone-moving code are done): skinning matrices.
+  int Priority() const override { return 1000; }
+  void LateUpdate() override;
 
  private:
   Screen _screen;
   std::vector<Ref<Camera>> _cameras;
+  std::vector<Ref<SkinnedMeshRenderer>> _skinned;
   RenderAssets _assets;
 };
 

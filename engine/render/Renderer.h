@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class RendererKind { Mesh, Line, Particles };
+enum class RendererKind { Mesh, Line, Particles, SkinnedMesh };
 
 // What every drawn component has: its materials and its place in the drawing order.
 // Shared materials are the assets themselves; GetMaterial() gives this renderer its own
