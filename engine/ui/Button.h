@@ -9,8 +9,8 @@ namespace engine {
 // buttons use the press and release lists: press when a pointer goes down on it, release when
 // that pointer comes up, leaves the button or is cancelled (leaving cancels the click). One
 // pointer holds it at a time. Buttons that are not interactable, or under a group that is
-// not, do nothing (they still catch the pointer). A button switched off while held drops the
-// hold without a release.
+// not, do nothing (they still catch the pointer). A button switched off while held releases
+// (without a click), so what its press started always ends.
 class Button : public PointerHandler {
   SKEETER_TYPE(Button, PointerHandler)
 
@@ -32,7 +32,7 @@ class Button : public PointerHandler {
   void OnPointerCancel(int pointerId) override;
 
  protected:
-  void OnDisable() override { _held = false; }
+  void OnDisable() override { Release(_holder); }
 
  private:
   // Ends the hold of `pointerId`; true when it held the button.

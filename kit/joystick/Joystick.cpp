@@ -81,8 +81,12 @@ void Joystick::Update() {
   if (!_touching) PlaceHandle(Axis());
 }
 
+// Hidden while held (the HUD at pause or failure): the touch ends here, so listeners of the
+// touch-up hear of it; the finger's later up finds the stick free.
 void Joystick::OnDisable() {
+  bool wasHeld = _pressed;
   Release();
+  if (wasHeld) onTouchUp.Invoke();
 }
 
 engine::RectTransform* Joystick::Background() const {

@@ -157,18 +157,37 @@ TEST_F(UiTest, ButtonsReactThroughChildImagesOnlyWhenInteractable) {
   EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(UiTest, AButtonSwitchedOffWhileHeldDropsTheHold) {
+// A hold button switched off mid-hold (the HUD hidden at pause or failure) must release, or
+// whatever its press started ("suck", "fill" and their sounds) would run on.
+TEST_F(UiTest, AButtonSwitchedOffWhileHeldReleasesOnceAndDoesNotClick) {
+  GameObject* hud = Element("hud", canvasObject, {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {}});
+  Image* image = ImageAt("fill", hud, {200, 200});
+  GameObject* fillObject = &image->GetGameObject();
   std::vector<std::string> journal;
-  Image* image = ImageAt("fill", canvasObject, {200, 200});
-  Recorded fill(image->GetGameObject().AddComponent<Button>(), &journal, "fill");
-  Ui().PointerDown(0, {200, 200});
-  image->GetGameObject().SetActive(false);
-  Ui().PointerUp(0, {200, 200});
-  EXPECT_EQ(journal, (std::vector<std::string>{"fill press"}));
-  image->GetGameObject().SetActive(true);
-  journal.clear();
-  Ui().PointerDown(0, {200, 200});
-  EXPECT_EQ(journal, (std::vector<std::string>{"fill press"}));
+  Recorded fill(fillObject->AddComponent<Button>(), &journal, "fill");
+  struct Case {
+    const char* what;
+    std::function<void(bool on)> switchTo;
+  };
+  const Case cases[] = {
+      {"its object deactivated", [&](bool on) { fillObject->SetActive(on); }},
+      {"the button disabled", [&](bool on) { fill.button->SetEnabled(on); }},
+      {"the HUD above it hidden", [&](bool on) { hud->SetActive(on); }},
+  };
+  for (const Case& c : cases) {
+    journal.clear();
+    Ui().PointerDown(0, {200, 200});
+    c.switchTo(false);
+    EXPECT_FALSE(fill.button->IsPressed()) << c.what;
+    Ui().PointerUp(0, {200, 200});
+    EXPECT_EQ(journal, (std::vector<std::string>{"fill press", "fill release"})) << c.what;
+    c.switchTo(true);
+    journal.clear();
+    Ui().PointerDown(0, {200, 200});
+    Ui().PointerUp(0, {200, 200});
+    EXPECT_EQ(journal, (std::vector<std::string>{"fill press", "fill release", "fill click"}))
+        << c.what << ": usable again once back";
+  }
 }
 
 namespace {

@@ -8,7 +8,12 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ImageGeometry.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceManager.h"
@@ -67,7 +72,67 @@ class StartupFlow : public ::testing::Test {
   std::vector<std::string> events;
 };
 
+// The screen area an image item covers, fill included.
+float DrawnArea(const engine::UiDrawItem& item) {
+  std::vector<engine::UiVertex> triangles;
+  engine::ImageGeometry::Build(item, triangles);
+  float area = 0;
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    engine::Vec2 a = triangles[i + 1].position - triangles[i].position;
+    engine::Vec2 b = triangles[i + 2].position - triangles[i].position;
+    area += std::abs(a.x * b.y - a.y * b.x) / 2;
+  }
+  return area;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.min.x < b.min.x + b.size.x && b.min.x < a.min.x + a.size.x &&
+         a.min.y < b.min.y + b.size.y && b.min.y < a.min.y + a.size.y;
+}
+
 }  // namespace
+
+// The progress bars of the splash and the loading scene show the load's progress, and their
+// percentage stands out from whatever is drawn beneath it.
+class ProgressBar : public StartupFlow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProgressBar, ShowsItsFractionAndItsPercentageIsReadable) {
+  world.GetSystem<engine::RenderSystem>().SetScreenSize(800, 600);
+  const char* scene = GetParam();
+  scenes->LoadScene(scene);
+  world.RunFrame(0.02);
+  std::string canvas = std::string(scene) + "Canvas/";
+  auto* fillObject = world.Find(canvas + "Fill");
+  auto* percentObject = world.Find(canvas + "Percent");
+  ASSERT_TRUE(fillObject && percentObject);
+  auto* fill = fillObject->GetComponent<engine::Image>();
+  auto& ui = world.GetSystem<engine::UiSystem>();
+  auto itemOf = [&](const engine::Graphic* g) {
+    ui.BuildDrawList();
+    const auto& items = ui.DrawList();
+    return std::find_if(items.begin(), items.end(),
+                        [g](const engine::UiDrawItem& i) { return i.graphic.Get() == g; });
+  };
+  for (float fraction : {0.0f, 0.25f, 1.0f}) {
+    fill->SetFillAmount(fraction);
+    auto item = itemOf(fill);
+    ASSERT_NE(item, ui.DrawList().end());
+    float full = item->bounds.size.x * item->bounds.size.y;
+    EXPECT_NEAR(DrawnArea(*item), full * fraction, full * 0.01f) << "at " << fraction;
+  }
+  auto* percent = percentObject->GetComponent<engine::Text>();
+  auto text = itemOf(percent);
+  ASSERT_NE(text, ui.DrawList().end());
+  for (auto beneath = ui.DrawList().begin(); beneath != text; ++beneath) {
+    if (Overlap(beneath->bounds, text->bounds)) {
+      EXPECT_NE(beneath->color, text->color)
+          << "the percentage is drawn over " << beneath->graphic->Name() << " in its own colour";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupScenes, ProgressBar, ::testing::Values("Splash", "Loading"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOnly) {
   scenes->LoadScene("Splash");

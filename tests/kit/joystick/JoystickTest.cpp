@@ -110,6 +110,24 @@ TEST_F(JoystickTest, TouchDownListenersFireAndRunTimeOnesCanAllBeRemoved) {
   EXPECT_EQ(counter->count, 2) << "the designer's call stays";
 }
 
+// The HUD hidden under a held stick: the touch ends with one touch-up, the stick recentres,
+// and the finger's later lift changes nothing.
+TEST_F(JoystickTest, HiddenWhileHeldItTouchesUpOnceAndRecentres) {
+  int ups = 0;
+  stick->onTouchUp.AddListener([&] { ++ups; });
+  Ui().PointerDown(0, center + Vec2(80, 0));
+  ASSERT_GT(stick->Axis().x, 0.5f);
+  stick->GetGameObject().SetActive(false);
+  EXPECT_EQ(ups, 1);
+  EXPECT_FALSE(stick->IsPressed());
+  EXPECT_EQ(stick->Axis(), Vec2(0));
+  Ui().PointerUp(0, center + Vec2(80, 0));
+  EXPECT_EQ(ups, 1);
+  stick->GetGameObject().SetActive(true);
+  stick->GetGameObject().SetActive(false);
+  EXPECT_EQ(ups, 1) << "hiding a free stick is no touch-up";
+}
+
 TEST_F(JoystickTest, WithoutAFingerItReadsTheExternalFeedThenTheInputAxis) {
   stick->inputAxis = "Move";
   world.GetSystem<engine::InputSystem>().SetAxis("Move", {0, 1});
