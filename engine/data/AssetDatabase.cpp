@@ -35,6 +35,50 @@ AssetDatabase::~AssetDatabase() = default;
 
 void AssetDatabase::SetRoot(std::filesystem::path root) {
   _root = std::move(root);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(FullPath(kLayersFile), ec)) LoadLayerNames(kLayersFile);
+}
+
+bool AssetDatabase::LoadLayerNames(std::string_view path) {
+  LoadContext ctx(*this, std::string(path));
+  std::optional<std::string> text = ReadTextFile(FullPath(path));
+  if (!text) {
+    ctx.Error("", fmt::format("cannot read the layers file under {}", _root.generic_string()));
+    return false;
+  }
+  std::shared_ptr<const Json> document = ParseJson(*text, ctx);
+  if (!document) return false;
+  if (!document->is_object() || !document->contains("layers") ||
+      !(*document)["layers"].is_object()) {
+    ctx.Error("", "expected {\"layers\": {\"<name>\": <number>, ...}}");
+    return false;
+  }
+  for (auto& [name, value] : (*document)["layers"].items()) {
+    std::string pointer = PointerTo("/layers", name);
+    if (!value.is_number_integer()) {
+      ctx.Error(pointer, "expected a layer number, found " + value.dump());
+      continue;
+    }
+    int layer = value.get<int>();
+    if (layer < LayerTable::kFirstUserLayer || layer >= LayerTable::kLayerCount) {
+      ctx.Error(pointer,
+                fmt::format("expected a layer number from {} to {}, found {}",
+                            LayerTable::kFirstUserLayer, LayerTable::kLayerCount - 1, layer));
+      continue;
+    }
+    std::string_view held = Layers().LayerToName(layer);
+    if (!held.empty() && held != name) {
+      ctx.Error(pointer, fmt::format("layer {} is already named '{}'", layer, held));
+      continue;
+    }
+    int other = Layers().NameToLayer(name);
+    if (other >= 0 && other != layer) {
+      ctx.Error(pointer, fmt::format("'{}' already names layer {}", name, other));
+      continue;
+    }
+    Layers().SetName(layer, name);
+  }
+  return true;
 }
 
 std::string AssetDatabase::ResourceAssetPath(std::string_view resourcePath) {

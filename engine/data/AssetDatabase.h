@@ -34,8 +34,13 @@ class AssetDatabase : public WorldSystem {
       std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
   // Where asset paths start; "assets" under the working directory until set. Set it before
-  // the first load: loaded assets stay as they are.
+  // the first load: loaded assets stay as they are. The root's layers file, when there is
+  // one, names the world's layers at once.
   void SetRoot(std::filesystem::path root);
+  static constexpr const char* kLayersFile = "layers.json";
+  // Names layers from a file under the root: {"layers": {"Ground": 10, ...}}. Bad entries
+  // are errors naming the file and place and are left out; false when the file is unusable.
+  bool LoadLayerNames(std::string_view path);
   const std::filesystem::path& Root() const { return _root; }
   // The world's layer names.
   LayerTable& Layers();

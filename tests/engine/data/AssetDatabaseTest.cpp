@@ -150,3 +150,33 @@ TEST_F(DataFixture, FilesThatAreNotJsonLoadThroughTheLoaderOfTheirExtension) {
   EXPECT_NE(LineWith("notes/empty.txt: cannot load 'notes/empty.txt': the file is empty"), "");
   EXPECT_NE(LineWith("art/bag.png: no loader for '.png' files"), "");
 }
+
+TEST_F(DataFixture, TheRootsLayersFileNamesLayersAndEachBadEntryIsOneErrorNamingItsPlace) {
+  Write("layers.json", R"({"layers": {"Ground": 10, "Animal": 8, "Low": 3, "Big": 32,
+                           "Word": "x", "Zone": 10}})");
+  assets->SetRoot(Root());
+  engine::LayerTable& layers = assets->Layers();
+  EXPECT_EQ(layers.NameToLayer("Animal"), 8);
+  EXPECT_EQ(layers.NameToLayer("Ground"), 10);
+  EXPECT_EQ(layers.NameToLayer("Low"), -1);
+  EXPECT_EQ(layers.NameToLayer("Zone"), -1);
+  for (const char* expected : {"layers.json: /layers/Low: expected a layer number from 8 to 31",
+                               "layers.json: /layers/Zone: layer 10 is already named 'Ground'",
+                               "layers.json: /layers/Big: expected a layer number from 8 to 31",
+                               "layers.json: /layers/Word: expected a layer number, found \"x\""}) {
+    EXPECT_NE(LineWith(expected), "") << expected;
+  }
+  EXPECT_EQ(Errors(), 4);
+
+  // Data then refers to the layers by name.
+  Write("scenes/S.json", R"({"objects": [{"name": "Floor", "layer": "Animal"}]})");
+  EXPECT_EQ(LoadScene("scenes/S.json"), 0);
+  EXPECT_EQ(world->Find("Floor")->Layer(), 8);
+}
+
+TEST_F(DataFixture, ALayersFileThatIsNotALayerTableIsOneError) {
+  Write("layers.json", R"({"names": ["Ground"]})");
+  assets->SetRoot(Root());
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_NE(LineWith("layers.json: expected {\"layers\""), "");
+}
