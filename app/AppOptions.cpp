@@ -82,6 +82,10 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   AddNumber(cli, "--max-fps", o.maxFps, 0.0, L::kMaxFps, "Cap the frame rate (0: no cap)");
   cli.add_flag("!--no-focus-pause", o.pauseOnFocusLoss,
                "Keep playing and sounding while the window is not focused");
+  cli.add_option_function<std::string>(
+         "--graphics", [&o](const std::string& v) { o.lowGraphics = v == "low"; },
+         "Graphics quality: high (default) or low (no shadows, for slow machines)")
+      ->check(CLI::IsMember({"high", "low"}));
   cli.footer(ControlsHelp());
 }
 

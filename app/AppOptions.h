@@ -26,6 +26,7 @@ struct AppOptions {
   double maxFps = 0;  // 0: no cap beyond vsync
   bool pauseOnFocusLoss = true;
   bool failOnError = false;  // the runner exits 3 when any error line was logged
+  bool lowGraphics = false;  // --graphics low: no shadow pass, for slow machines
 };
 
 // The command line's numbers must lie in these ranges (and be finite).

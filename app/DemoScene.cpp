@@ -4,9 +4,11 @@
 #include "app/SceneBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -18,9 +20,9 @@ using engine::PrimitiveType;
 using engine::Vec3;
 
 void BuildRoom(SceneBuilder& b) {
-  b.Shape("Floor", PrimitiveType::Plane, {0, 0, 0}, {1.2f, 1, 1.2f}, {0.55f, 0.47f, 0.38f, 1});
-  b.Shape("Back wall", PrimitiveType::Cube, {0, 2, 6}, {12, 4, 0.2f}, {0.80f, 0.78f, 0.70f, 1});
-  b.Shape("Left wall", PrimitiveType::Cube, {-6, 2, 0}, {0.2f, 4, 12}, {0.74f, 0.76f, 0.70f, 1});
+  b.Shape("Floor", PrimitiveType::Plane, {0, 0, 0}, {1.2f, 1, 1.2f}, {0.78f, 0.58f, 0.37f, 1});
+  b.Shape("Back wall", PrimitiveType::Cube, {0, 2, 6}, {12, 4, 0.2f}, {0.95f, 0.80f, 0.71f, 1});
+  b.Shape("Left wall", PrimitiveType::Cube, {-6, 2, 0}, {0.2f, 4, 12}, {0.81f, 0.90f, 0.82f, 1});
   b.Shape("Table", PrimitiveType::Cube, {0, 0.75f, 1}, {2.4f, 0.1f, 1.2f},
           {0.45f, 0.28f, 0.16f, 1});
   b.Shape("Bed", PrimitiveType::Cube, {-3.5f, 0.4f, 3.5f}, {2, 0.8f, 3}, {0.3f, 0.42f, 0.7f, 1});
@@ -53,6 +55,24 @@ void BuildEffects(engine::World& world) {
   ps->startColor = {1, 0.6f, 0.9f, 0.8f};
 }
 
+// Warm afternoon sun from high on the left, a soft sky and ground, a little haze far off.
+void BuildLight(engine::World& world, engine::Color haze) {
+  engine::GameObject* sun = world.CreateObject("Sun");
+  sun->GetTransform().SetEulerAngles({45, 35, 0});
+  auto* light = sun->AddComponent<engine::Light>();
+  light->color = {1.0f, 0.91f, 0.79f, 1};
+  light->intensity = 0.55f;
+  light->shadowStrength = 0.7f;
+  light->shadowDistance = 16;
+  auto* scene = sun->AddComponent<engine::SceneLighting>();
+  scene->ambientSky = {0.64f, 0.66f, 0.76f, 1};
+  scene->ambientGround = {0.50f, 0.41f, 0.35f, 1};
+  scene->fog = true;
+  scene->fogColor = haze;
+  scene->fogStart = 8;
+  scene->fogEnd = 30;
+}
+
 void BuildUi(SceneBuilder& b) {
   engine::GameObject* canvas = b.Canvas();
   b.Image(canvas, "Title plate", {640, 660}, {360, 80}, {0, 0, 0, 0.45f});
@@ -67,8 +87,10 @@ void BuildDemoScene(engine::World& world) {
   SceneBuilder b(world);
   BuildRoom(b);
   BuildEffects(world);
+  engine::Color haze{0.95f, 0.90f, 0.83f, 1};
+  BuildLight(world, haze);
   engine::Camera* camera = b.Camera({0, 4, -8}, {0, 1, 0});
-  camera->backgroundColor = {0.12f, 0.13f, 0.17f, 1};
+  camera->backgroundColor = haze;
   camera->GetGameObject().AddComponent<DemoOrbit>();
   BuildUi(b);
 }

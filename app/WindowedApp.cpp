@@ -56,6 +56,7 @@ class WindowedGame {
                 _world.GetSystem<engine::UiSystem>(), _pads),
         _focus(_world, _mapper, o.pauseOnFocusLoss),
         _renderer(_world, SKEETER_SHADER_DIR) {
+    _renderer.SetQuality(o.lowGraphics ? RenderQuality::Low : RenderQuality::High);
     OpenAudio(_world);
     _world.GetSystem<engine::HapticsSystem>().SetBackend(
         std::make_unique<SdlHapticsBackend>(_pads));

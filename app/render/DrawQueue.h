@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
 
 namespace engine {
 class Camera;
@@ -14,12 +15,16 @@ class World;
 
 namespace app {
 
+class ViewFrustum;
+
 // One material pass of one renderer, as a camera draws it.
 struct DrawEntry {
   engine::Renderer* renderer = nullptr;
   const engine::Material* material = nullptr;  // null: a plain white lit surface
   const engine::Mesh* mesh = nullptr;          // mesh renderers only
   engine::Mat4 model{1};
+  engine::Bounds bounds;  // in the world; meaningful when `bounded`
+  bool bounded = false;   // lines and particles are never culled
   int queue = 0;
   int sortingOrder = 0;
   float distance = 0;  // from the camera to the renderer's centre
@@ -28,10 +33,17 @@ struct DrawEntry {
 
 // What a camera sees this frame, in drawing order: by render queue, then sorting order;
 // opaque entries front to back (cheap on a software rasteriser), transparent ones back to
-// front. Renderers on layers outside the camera's culling mask are left out.
+// front. Renderers on layers outside the camera's culling mask or wholly outside its view
+// are left out. Also the key light's shadow casters: every opaque mesh, in no order.
 class DrawQueue {
  public:
   void Build(const std::vector<engine::Renderer*>& renderers, const engine::Camera& camera);
+  void BuildCasters(const std::vector<engine::Renderer*>& renderers);
+  // Leaves out bounded entries wholly outside `frustum`.
+  void Cull(const ViewFrustum& frustum);
+  // The box around every bounded entry (empty at the origin when there are none).
+  engine::Bounds Extent() const;
+
   const std::vector<DrawEntry>& Entries() const { return _entries; }
 
  private:

@@ -67,10 +67,11 @@ GLuint GlProgram::Link(const Sources& s, std::string& error) {
   return program;
 }
 
-bool GlProgram::Load(const std::filesystem::path& dir, const std::string& name,
-                     const Sources& fallback, engine::Log& log) {
+bool GlProgram::Load(const std::filesystem::path& dir, const std::string& vertex,
+                     const std::string& fragment, const Sources& fallback, engine::Log& log) {
   Sources s;
-  std::filesystem::path vert = dir / (name + ".vert"), frag = dir / (name + ".frag");
+  std::filesystem::path vert = dir / (vertex + ".vert"), frag = dir / (fragment + ".frag");
+  const std::string& name = fragment;
   std::string error;
   if (!ReadFile(vert, s.vertex)) {
     error = "shader source " + vert.string() + " cannot be read";

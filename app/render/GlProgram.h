@@ -30,7 +30,12 @@ class GlProgram {
 
   // `name`.vert and `name`.frag under `dir`.
   bool Load(const std::filesystem::path& dir, const std::string& name, const Sources& fallback,
-            engine::Log& log);
+            engine::Log& log) {
+    return Load(dir, name, name, fallback, log);
+  }
+  // `vertex`.vert and `fragment`.frag under `dir`: programs can share a vertex shader.
+  bool Load(const std::filesystem::path& dir, const std::string& vertex,
+            const std::string& fragment, const Sources& fallback, engine::Log& log);
   bool UsesFallback() const { return _fallback; }
   GLuint Id() const { return _id; }
   void Use() const { glUseProgram(_id); }

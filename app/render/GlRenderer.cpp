@@ -25,6 +25,9 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; })"};
 
+const GlProgram::Sources kPlainDepth{kPlainMesh.vertex, R"(#version 330 core
+void main() {})"};
+
 const GlProgram::Sources kPlainSprite{R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
@@ -38,9 +41,15 @@ out vec4 fragColor;
 void main() { fragColor = vColor * uColor; })"};
 
 constexpr int kSweepEveryFrames = 120;
+constexpr GLint kShadowUnit = 1;
+constexpr GLuint kColorAttribute = 5;
 
 void SetColor(GLint location, engine::Color c) {
   glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+void SetRgb(GLint location, engine::Color c) {
+  glUniform3f(location, c.r, c.g, c.b);
 }
 
 }  // namespace
@@ -48,20 +57,59 @@ void SetColor(GLint location, engine::Color c) {
 GlRenderer::GlRenderer(engine::World& world, const std::filesystem::path& shaderDir)
     : _world(world), _ui(world.GetSystem<engine::RenderSystem>().Assets(), _atlases) {
   _mesh.Load(shaderDir, "mesh", kPlainMesh, world.GetLog());
+  _depth.Load(shaderDir, "mesh", "depth", kPlainDepth, world.GetLog());
   _sprite.Load(shaderDir, "sprite", kPlainSprite, world.GetLog());
-  _mu = {_mesh.Uniform("uModel"),        _mesh.Uniform("uViewProjection"),
-         _mesh.Uniform("uNormalMatrix"), _mesh.Uniform("uUvTransform"),
-         _mesh.Uniform("uOutline"),      _mesh.Uniform("uColor"),
-         _mesh.Uniform("uTexture"),      _mesh.Uniform("uTextured"),
-         _mesh.Uniform("uLit"),          _mesh.Uniform("uLightDirection"),
-         _mesh.Uniform("uLightColor"),   _mesh.Uniform("uAmbient")};
+  JointPalette::Attach(_mesh.Id());
+  JointPalette::Attach(_depth.Id());
+  auto u = [this](const char* name) { return _mesh.Uniform(name); };
+  _mu = {u("uModel"),
+         u("uViewProjection"),
+         u("uNormalMatrix"),
+         u("uUvTransform"),
+         u("uOutline"),
+         u("uColor"),
+         u("uTexture"),
+         u("uTextured"),
+         u("uLit"),
+         u("uSkinned"),
+         u("uLightDirection"),
+         u("uLightColor"),
+         u("uAmbientSky"),
+         u("uAmbientGround"),
+         u("uShadows"),
+         u("uShadowMap"),
+         u("uShadowTexel"),
+         u("uShadowStrength"),
+         u("uLightViewProjection"),
+         u("uShadowNormalBias"),
+         u("uEye"),
+         u("uFog"),
+         u("uFogColor"),
+         u("uFogRange")};
+  _depthModel = _depth.Uniform("uModel");
+  _depthViewProjection = _depth.Uniform("uViewProjection");
+  _depthNormalMatrix = _depth.Uniform("uNormalMatrix");
   _su = {_sprite.Uniform("uViewProjection"), _sprite.Uniform("uColor"),
          _sprite.Uniform("uTexture")};
+  // Meshes without their own colours read this one.
+  glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
 }
 
 GlRenderer::~GlRenderer() = default;
 
+int GlRenderer::ShadowMapSize() const {
+  return _quality == RenderQuality::High && !_shadowMapBroken ? kShadowMapSize : 0;
+}
+
+void GlRenderer::Plan() {
+  _planner.Plan(_world, _defaultLight, ShadowMapSize());
+}
+
 void GlRenderer::Draw(int width, int height) {
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  Plan();
+  _shadowsDrawn = DrawShadowMap(target);
   _boundProgram = 0;
   _blending = -1;
   glDisable(GL_SCISSOR_TEST);
@@ -69,15 +117,45 @@ void GlRenderer::Draw(int width, int height) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  std::vector<engine::Renderer*> renderers = engine::CollectDrawList(_world);
-  for (engine::Camera* camera : _world.GetSystem<engine::RenderSystem>().CamerasByDepth()) {
-    DrawCamera(*camera, renderers, width, height);
+  for (size_t i = 0; i < _planner.PassCount(); ++i) {
+    DrawCamera(_planner.Passes()[i], width, height);
   }
   DrawUi(width, height);
   if (++_frames % kSweepEveryFrames == 0) _resources.Sweep();
 }
 
-void GlRenderer::BeginCamera(const engine::Camera& camera, int width, int height) {
+bool GlRenderer::DrawShadowMap(GLint target) {
+  if (!_planner.Shadows()) return false;
+  std::string error;
+  if (!_shadowMap.Ensure(ShadowMapSize(), error)) {
+    _world.GetLog().Error("{}; drawing without shadows", error);
+    _shadowMapBroken = true;
+    return false;
+  }
+  _shadowMap.BeginPass();
+  _depth.Use();
+  glUniformMatrix4fv(_depthViewProjection, 1, GL_FALSE, &_planner.LightViewProjection()[0][0]);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Both faces cast, so open surfaces (a plane, a leaf) throw shadows too; the slope-scaled
+  // offset keeps lit surfaces from shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  for (const DrawEntry& e : _planner.Casters()) {
+    SetModel(_depthModel, _depthNormalMatrix, e);
+    const GlResources::GpuMesh& gpu = _resources.Mesh(*e.mesh);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  return true;
+}
+
+void GlRenderer::BeginCamera(const FramePlanner::CameraPass& pass, int width, int height) {
+  const engine::Camera& camera = *pass.camera;
   engine::Vec4 r = camera.viewportRect;
   auto px = [](float f, int size) { return static_cast<GLint>(std::lround(f * size)); };
   GLint x = px(r.x, width), y = px(r.y, height);
@@ -99,17 +177,15 @@ void GlRenderer::BeginCamera(const engine::Camera& camera, int width, int height
   glFrontFace(GL_CW);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  _viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  _viewProjection = pass.viewProjection;
+  _eye = camera.GetTransform().Position();
   _boundProgram = 0;  // the new view must reach the programs
   _blending = -1;
 }
 
-void GlRenderer::DrawCamera(engine::Camera& camera, const std::vector<engine::Renderer*>& renderers,
-                            int width, int height) {
-  if (camera.viewportRect.z <= 0 || camera.viewportRect.w <= 0) return;
-  BeginCamera(camera, width, height);
-  _queue.Build(renderers, camera);
-  for (const app::DrawEntry& e : _queue.Entries()) DrawOne(e, camera);
+void GlRenderer::DrawCamera(const FramePlanner::CameraPass& pass, int width, int height) {
+  BeginCamera(pass, width, height);
+  for (const app::DrawEntry& e : pass.queue.Entries()) DrawOne(e, *pass.camera);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -131,11 +207,32 @@ void GlRenderer::UseMesh() {
   _boundProgram = _mesh.Id();
   _mesh.Use();
   glUniformMatrix4fv(_mu.viewProjection, 1, GL_FALSE, &_viewProjection[0][0]);
-  engine::Vec3 d = glm::normalize(_light.direction);
-  glUniform3f(_mu.lightDirection, d.x, d.y, d.z);
-  glUniform3f(_mu.lightColor, _light.color.r, _light.color.g, _light.color.b);
-  glUniform3f(_mu.ambient, _light.ambient.r, _light.ambient.g, _light.ambient.b);
+  glUniform3f(_mu.eye, _eye.x, _eye.y, _eye.z);
   glUniform1i(_mu.texture, 0);
+  SetLightUniforms();
+}
+
+void GlRenderer::SetLightUniforms() {
+  const LightSettings& l = _planner.Lighting();
+  engine::Vec3 d = glm::normalize(l.direction);
+  glUniform3f(_mu.lightDirection, d.x, d.y, d.z);
+  SetRgb(_mu.lightColor, l.color);
+  SetRgb(_mu.ambientSky, l.ambientSky);
+  SetRgb(_mu.ambientGround, l.ambientGround);
+  glUniform1i(_mu.shadows, _shadowsDrawn);
+  glUniform1i(_mu.shadowMap, kShadowUnit);
+  if (_shadowsDrawn) {
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(_mu.shadowTexel, 1.0f / static_cast<float>(_shadowMap.Size()));
+    glUniform1f(_mu.shadowStrength, l.shadowStrength);
+    glUniform1f(_mu.shadowNormalBias, l.shadowNormalBias);
+    glUniformMatrix4fv(_mu.lightViewProjection, 1, GL_FALSE, &_planner.LightViewProjection()[0][0]);
+  }
+  glUniform1i(_mu.fog, l.fog);
+  SetRgb(_mu.fogColor, l.fogColor);
+  glUniform2f(_mu.fogRange, l.fogStart, l.fogEnd);
 }
 
 void GlRenderer::UseSprite(const engine::Mat4& viewProjection) {
@@ -167,9 +264,7 @@ void GlRenderer::DrawMesh(const app::DrawEntry& e, const std::optional<OutlineSt
   UseMesh();
   const GlResources::GpuMesh& gpu = _resources.Mesh(*e.mesh);
   const engine::Material* m = e.material;
-  glUniformMatrix4fv(_mu.model, 1, GL_FALSE, &e.model[0][0]);
-  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));
-  glUniformMatrix3fv(_mu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+  SetModel(_mu.model, _mu.normalMatrix, e);
   glBindVertexArray(gpu.vao);
   glActiveTexture(GL_TEXTURE0);
   if (outline) {
@@ -194,6 +289,12 @@ void GlRenderer::DrawMesh(const app::DrawEntry& e, const std::optional<OutlineSt
   glUniform1i(_mu.lit, !m || m->shader != engine::ShaderKind::Unlit);
   SetColor(_mu.color, m ? m->color : engine::Color{});
   glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::SetModel(GLint model, GLint normalMatrix, const DrawEntry& e) {
+  glUniformMatrix4fv(model, 1, GL_FALSE, &e.model[0][0]);
+  glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(e.model)));
+  glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, &normals[0][0]);
 }
 
 void GlRenderer::DrawBillboards(const app::DrawEntry& e, const engine::Camera& camera) {

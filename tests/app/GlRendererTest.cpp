@@ -6,8 +6,10 @@
 #include "app/render/Screenshot.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/ui/Image.h"
 #include "support/LogCapture.h"
 
@@ -57,7 +59,7 @@ class GlRendererTest : public ::testing::Test {
   app::Snapshot Render(const std::string& shaderDir = SKEETER_SHADER_DIR) {
     app::GlRenderer renderer(world, shaderDir);
     // Ambient light alone, at full strength: lit surfaces show their own colour.
-    renderer.SetLight({{0, -1, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}});
+    renderer.SetLight(app::LightSettings::FlatAmbient({0, -1, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}));
     world.RunFrame(1.0 / 60);
     renderer.Draw(kW, kH);
     return app::Screenshot::Read(kW, kH);
@@ -103,11 +105,13 @@ TEST_F(GlRendererTest, LitFacesTowardsTheLightAreBrighterThanFacesAway) {
   b.Camera({0, 3, -3}, {0, 0, 0})->backgroundColor = {0, 0, 0, 1};
   b.Shape("floor", PrimitiveType::Plane, {0, 0, 0}, engine::Vec3(1), {1, 1, 1, 1});
   app::GlRenderer renderer(world, SKEETER_SHADER_DIR);
-  renderer.SetLight({{0, -1, 0}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}});
+  renderer.SetLight(
+      app::LightSettings::FlatAmbient({0, -1, 0}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}));
   world.RunFrame(1.0 / 60);
   renderer.Draw(kW, kH);
   int lit = Pixel(app::Screenshot::Read(kW, kH), 0.5f, 0.5f)[0];
-  renderer.SetLight({{0, 1, 0}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}});
+  renderer.SetLight(
+      app::LightSettings::FlatAmbient({0, 1, 0}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}));
   renderer.Draw(kW, kH);
   int unlit = Pixel(app::Screenshot::Read(kW, kH), 0.5f, 0.5f)[0];
   EXPECT_GT(lit, 240) << "light straight down on an upward floor";
@@ -115,3 +119,83 @@ TEST_F(GlRendererTest, LitFacesTowardsTheLightAreBrighterThanFacesAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// A white floor seen from above at an angle, a box floating over it and the sun slanting
+// down from the left, so the box's shadow falls beside it on the floor.
+class ShadowSceneTest : public ::testing::Test {
+ protected:
+  OffscreenGl& gl = OffscreenGl::Shared(kW, kH);
+  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
+  engine::Camera* camera = nullptr;
+  engine::Light* sun = nullptr;
+  engine::SceneLighting* air = nullptr;
+
+  void SetUp() override {
+    world.GetSystem<engine::RenderSystem>().SetScreenSize(kW, kH);
+    app::SceneBuilder b(world);
+    camera = b.Camera({0, 7, -6}, {0, 0, 0});
+    camera->backgroundColor = {0, 0, 0, 1};
+    b.Shape("floor", PrimitiveType::Plane, {0, 0, 0}, engine::Vec3(1), {1, 1, 1, 1});
+    b.Shape("box", PrimitiveType::Cube, {-1.5f, 1.5f, 0}, engine::Vec3(1), {1, 1, 1, 1});
+    engine::GameObject* light = world.CreateObject("sun");
+    light->GetTransform().SetForward(glm::normalize(engine::Vec3(1, -1, 0)));
+    sun = light->AddComponent<engine::Light>();
+    sun->color = {0.6f, 0.6f, 0.6f, 1};
+    sun->shadowStrength = 1;
+    air = light->AddComponent<engine::SceneLighting>();
+    air->ambientSky = air->ambientGround = {0.3f, 0.3f, 0.3f, 1};
+  }
+
+  app::Snapshot Render(app::RenderQuality quality = app::RenderQuality::High) {
+    app::GlRenderer renderer(world, SKEETER_SHADER_DIR);
+    renderer.SetQuality(quality);
+    world.RunFrame(1.0 / 60);
+    renderer.Draw(kW, kH);
+    return app::Screenshot::Read(kW, kH);
+  }
+
+  // The red channel where a point of the world shows on screen.
+  int RedAt(const app::Snapshot& s, engine::Vec3 world) const {
+    engine::Vec3 p = camera->WorldToScreenPoint(world);
+    return s.At(static_cast<int>(p.x), kH - 1 - static_cast<int>(p.y))[0];
+  }
+};
+
+}  // namespace
+
+TEST_F(ShadowSceneTest, TheBoxShadowsTheFloorBesideItAndTheLowSettingDrawsNoShadow) {
+  SKIP_WITHOUT_GL(gl);
+  // The box spans x -2..-1 and y 1..2; light falling one across for one down puts its shadow
+  // on the floor at x -1..1.
+  const engine::Vec3 shaded{0, 0, 0}, open{3, 0, 0}, farSide{-3.5f, 0, 1.5f};
+  app::Snapshot high = Render();
+  // Floor facing up, light 45 degrees down: 0.3 ambient + 0.6 * 0.71 direct, or ambient alone.
+  EXPECT_NEAR(RedAt(high, open), 185, 8) << "lit floor";
+  EXPECT_NEAR(RedAt(high, farSide), 185, 8) << "lit floor on the box's other side";
+  EXPECT_NEAR(RedAt(high, shaded), 77, 10) << "in the box's shadow";
+  app::Snapshot low = Render(app::RenderQuality::Low);
+  EXPECT_NEAR(RedAt(low, shaded), RedAt(low, open), 3) << "no shadow pass on the low setting";
+  sun->shadows = engine::LightShadows::None;
+  EXPECT_NEAR(RedAt(Render(), shaded), 185, 8) << "a light that casts no shadow";
+}
+
+TEST_F(ShadowSceneTest, FogFadesFarSurfacesIntoItsColourAndLeavesNearOnesAlone) {
+  SKIP_WITHOUT_GL(gl);
+  sun->shadows = engine::LightShadows::None;
+  air->fog = true;
+  air->fogColor = {0, 1, 0, 1};
+  float nearDistance = glm::length(camera->GetTransform().Position() - engine::Vec3(0, 0, -4));
+  air->fogStart = nearDistance + 0.5f;
+  air->fogEnd = nearDistance + 6;
+  app::Snapshot s = Render();
+  const engine::Vec3 nearPoint{0, 0, -4}, farPoint{0, 0, 4.5f};
+  EXPECT_NEAR(RedAt(s, nearPoint), 185, 8) << "before the fog starts";
+  const uint8_t* far = [&] {
+    engine::Vec3 p = camera->WorldToScreenPoint(farPoint);
+    return s.At(static_cast<int>(p.x), kH - 1 - static_cast<int>(p.y));
+  }();
+  EXPECT_LT(far[0], 90) << "the floor's own colour mostly gone";
+  EXPECT_GT(far[1], 200) << "the fog's green in its place";
+}
