@@ -22,6 +22,12 @@ struct DrawEntry {
   engine::Renderer* renderer = nullptr;
   const engine::Material* material = nullptr;  // null: a plain white lit surface
   const engine::Mesh* mesh = nullptr;          // mesh renderers only
+  int firstIndex = 0;                          // the run of the mesh's triangle list drawn
+  int indexCount = 0;
+  // A skinned renderer's joint matrices (null: drawn as it stands) and the slot of the
+  // frame's joint palette they are packed into (set by the frame's planner).
+  const std::vector<engine::Mat4>* joints = nullptr;
+  int paletteSlot = 0;
   engine::Mat4 model{1};
   engine::Bounds bounds;  // in the world; meaningful when `bounded`
   bool bounded = false;   // lines and particles are never culled
@@ -45,9 +51,11 @@ class DrawQueue {
   engine::Bounds Extent() const;
 
   const std::vector<DrawEntry>& Entries() const { return _entries; }
+  std::vector<DrawEntry>& Entries() { return _entries; }
 
  private:
   void Add(engine::Renderer& r, engine::Vec3 eye);
+  void AddPasses(engine::Renderer& r, DrawEntry e);
   std::vector<DrawEntry> _entries;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/render/DrawQueue.h"
@@ -31,6 +33,8 @@ class FramePlanner {
   bool Shadows() const { return _shadows; }
   const engine::Mat4& LightViewProjection() const { return _lightViewProjection; }
   const std::vector<DrawEntry>& Casters() const { return _casters.Entries(); }
+  // The joint matrices of each palette slot from 1 on (slot 0 is the identity), in slot order.
+  const std::vector<const std::vector<engine::Mat4>*>& Palettes() const { return _palettes; }
   // The first `PassCount()` entries are this frame's; the rest are kept for their storage.
   const std::vector<CameraPass>& Passes() const { return _passes; }
   size_t PassCount() const { return _passCount; }
@@ -38,6 +42,8 @@ class FramePlanner {
  private:
   void PlanShadows(const engine::Camera& camera, const std::vector<engine::Renderer*>& renderers,
                    int mapSize);
+  void AssignPalettes(std::vector<DrawEntry>& entries, engine::World& world);
+  bool Skinnable(const DrawEntry& e, engine::World& world);
 
   LightSettings _lighting;
   bool _shadows = false;
@@ -45,6 +51,9 @@ class FramePlanner {
   DrawQueue _casters;
   std::vector<CameraPass> _passes;
   size_t _passCount = 0;
+  std::vector<const std::vector<engine::Mat4>*> _palettes;
+  std::unordered_map<const engine::Renderer*, int> _slots;
+  std::unordered_set<const engine::Mesh*> _named;  // meshes whose skin problem was logged
 };
 
 }  // namespace app

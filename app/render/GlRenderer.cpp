@@ -52,6 +52,12 @@ void SetRgb(GLint location, engine::Color c) {
   glUniform3f(location, c.r, c.g, c.b);
 }
 
+// The entry's run of its mesh's triangle list, from the bound vertex array.
+void DrawElements(const DrawEntry& e) {
+  glDrawElements(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(e.firstIndex) * sizeof(GLuint)));
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(engine::World& world, const std::filesystem::path& shaderDir)
@@ -89,6 +95,7 @@ GlRenderer::GlRenderer(engine::World& world, const std::filesystem::path& shader
   _depthModel = _depth.Uniform("uModel");
   _depthViewProjection = _depth.Uniform("uViewProjection");
   _depthNormalMatrix = _depth.Uniform("uNormalMatrix");
+  _depthSkinned = _depth.Uniform("uSkinned");
   _su = {_sprite.Uniform("uViewProjection"), _sprite.Uniform("uColor"),
          _sprite.Uniform("uTexture")};
   // Meshes without their own colours read this one.
@@ -109,6 +116,7 @@ void GlRenderer::Draw(int width, int height) {
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   Plan();
+  UploadPalettes();
   _shadowsDrawn = DrawShadowMap(target);
   _boundProgram = 0;
   _blending = -1;
@@ -122,6 +130,21 @@ void GlRenderer::Draw(int width, int height) {
   }
   DrawUi(width, height);
   if (++_frames % kSweepEveryFrames == 0) _resources.Sweep();
+}
+
+void GlRenderer::UploadPalettes() {
+  _palette.Clear();
+  for (const std::vector<engine::Mat4>* joints : _planner.Palettes()) _palette.Add(*joints);
+  _palette.Upload();
+  _palette.Bind(0);
+  _boundSlot = 0;
+}
+
+void GlRenderer::SetSkin(GLint skinned, const DrawEntry& e) {
+  glUniform1i(skinned, e.joints != nullptr);
+  if (!e.joints || e.paletteSlot == _boundSlot) return;
+  _palette.Bind(e.paletteSlot);
+  _boundSlot = e.paletteSlot;
 }
 
 bool GlRenderer::DrawShadowMap(GLint target) {
@@ -145,9 +168,9 @@ bool GlRenderer::DrawShadowMap(GLint target) {
   glPolygonOffset(1.5f, 2.0f);
   for (const DrawEntry& e : _planner.Casters()) {
     SetModel(_depthModel, _depthNormalMatrix, e);
-    const GlResources::GpuMesh& gpu = _resources.Mesh(*e.mesh);
-    glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    SetSkin(_depthSkinned, e);
+    glBindVertexArray(_resources.Mesh(*e.mesh).vao);
+    DrawElements(e);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -251,7 +274,7 @@ GLuint GlRenderer::TextureOf(const engine::Material* material) {
 
 void GlRenderer::DrawOne(const app::DrawEntry& e, const engine::Camera& camera) {
   SetBlending(e.transparent);
-  if (e.renderer->Kind() == engine::RendererKind::Mesh) {
+  if (e.mesh) {
     std::optional<OutlineStyle> outline;
     if (_outline) outline = _outline(*e.renderer);
     DrawMesh(e, outline);
@@ -265,6 +288,7 @@ void GlRenderer::DrawMesh(const app::DrawEntry& e, const std::optional<OutlineSt
   const GlResources::GpuMesh& gpu = _resources.Mesh(*e.mesh);
   const engine::Material* m = e.material;
   SetModel(_mu.model, _mu.normalMatrix, e);
+  SetSkin(_mu.skinned, e);
   glBindVertexArray(gpu.vao);
   glActiveTexture(GL_TEXTURE0);
   if (outline) {
@@ -276,7 +300,7 @@ void GlRenderer::DrawMesh(const app::DrawEntry& e, const std::optional<OutlineSt
     glUniform1i(_mu.textured, 0);
     SetColor(_mu.color, outline->color);
     glCullFace(GL_FRONT);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawElements(e);
     glCullFace(GL_BACK);
   }
   glUniform1f(_mu.outline, 0);
@@ -288,7 +312,7 @@ void GlRenderer::DrawMesh(const app::DrawEntry& e, const std::optional<OutlineSt
   glUniform4f(_mu.uvTransform, scale.x, scale.y, offset.x, offset.y);
   glUniform1i(_mu.lit, !m || m->shader != engine::ShaderKind::Unlit);
   SetColor(_mu.color, m ? m->color : engine::Color{});
-  glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  DrawElements(e);
 }
 
 void GlRenderer::SetModel(GLint model, GLint normalMatrix, const DrawEntry& e) {

@@ -84,6 +84,8 @@ class GlRenderer {
   void DrawBillboards(const DrawEntry& e, const engine::Camera& camera);
   void SetBlending(bool transparent);
   void SetModel(GLint model, GLint normalMatrix, const DrawEntry& e);
+  void SetSkin(GLint skinned, const DrawEntry& e);
+  void UploadPalettes();
   void UseMesh();
   void SetLightUniforms();
   void UseSprite(const engine::Mat4& viewProjection);
@@ -93,7 +95,7 @@ class GlRenderer {
   engine::World& _world;
   GlProgram _mesh, _depth, _sprite;
   MeshUniforms _mu{};
-  GLint _depthModel = -1, _depthViewProjection = -1, _depthNormalMatrix = -1;
+  GLint _depthModel = -1, _depthViewProjection = -1, _depthNormalMatrix = -1, _depthSkinned = -1;
   SpriteUniforms _su{};
   GlResources _resources;
   GlyphAtlasCache _atlases;
@@ -110,6 +112,7 @@ class GlRenderer {
   bool _shadowsDrawn = false;
   bool _shadowMapBroken = false;
   GLuint _boundProgram = 0;
+  int _boundSlot = 0;
   int _blending = -1;  // unknown
   uint64_t _frames = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/render/GlResources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -64,6 +65,7 @@ bool GlResources::Same(const std::shared_ptr<engine::Lifeline>& a, const engine:
 void GlResources::Release(GpuMesh& m) {
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ebo);
+  if (m.extra) glDeleteBuffers(1, &m.extra);
   glDeleteVertexArrays(1, &m.vao);
   m = GpuMesh{};
 }
@@ -75,7 +77,18 @@ const GlResources::GpuMesh& GlResources::Mesh(const engine::Mesh& mesh) {
   }
   if (entry.value.vao) Release(entry.value);
   entry.life = mesh.Life();
-  // Interleaved position, normal, uv; missing normals or uvs read as zero.
+  GpuMesh& m = entry.value;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  UploadBase(mesh, m);
+  UploadExtras(mesh, m);
+  glBindVertexArray(0);
+  m.revision = mesh.Revision();
+  return m;
+}
+
+// Interleaved position, normal, uv (attributes 0..2); missing normals or uvs read as zero.
+void GlResources::UploadBase(const engine::Mesh& mesh, GpuMesh& m) {
   const auto& p = mesh.Vertices();
   const auto& n = mesh.Normals();
   const auto& uv = mesh.UVs();
@@ -86,11 +99,8 @@ const GlResources::GpuMesh& GlResources::Mesh(const engine::Mesh& mesh) {
     engine::Vec2 t = i < uv.size() ? uv[i] : engine::Vec2(0);
     data.insert(data.end(), {p[i].x, p[i].y, p[i].z, normal.x, normal.y, normal.z, t.x, t.y});
   }
-  GpuMesh& m = entry.value;
-  glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ebo);
-  glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
@@ -106,10 +116,51 @@ const GlResources::GpuMesh& GlResources::Mesh(const engine::Mesh& mesh) {
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsets[a] * sizeof(float)));
   }
-  glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(tris.size());
-  m.revision = mesh.Revision();
-  return m;
+}
+
+// Joints (attribute 3, integers), weights (4) and colours (5), each only when the mesh has
+// them; without colours the shader reads the renderer's constant white.
+void GlResources::UploadExtras(const engine::Mesh& mesh, GpuMesh& m) {
+  struct Extra {
+    uint16_t joints[4];
+    float weights[4];
+    float color[4];
+  };
+  bool skinned = mesh.HasBoneWeights(), coloured = mesh.HasColors();
+  if (!skinned && !coloured) return;
+  std::vector<Extra> data(mesh.VertexCount(), Extra{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}});
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (skinned) {
+      for (int k = 0; k < 4; ++k) {
+        data[i].joints[k] = static_cast<uint16_t>(std::clamp(mesh.Joints()[i][k], 0, 65535));
+        data[i].weights[k] = mesh.Weights()[i][k];
+      }
+    }
+    if (coloured) {
+      const engine::Color& c = mesh.Colors()[i];
+      data[i].color[0] = c.r, data[i].color[1] = c.g, data[i].color[2] = c.b,
+      data[i].color[3] = c.a;
+    }
+  }
+  glGenBuffers(1, &m.extra);
+  glBindBuffer(GL_ARRAY_BUFFER, m.extra);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Extra)), data.data(),
+               GL_STATIC_DRAW);
+  constexpr GLsizei stride = sizeof(Extra);
+  if (skinned) {
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, stride,
+                           reinterpret_cast<void*>(offsetof(Extra, joints)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Extra, weights)));
+  }
+  if (coloured) {
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Extra, color)));
+  }
 }
 
 GLuint GlResources::UploadRgba(int width, int height, const uint8_t* rgba, bool mipmaps) {

@@ -27,6 +27,7 @@ class GlResources {
  public:
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint extra = 0;  // vertex colours and bone weights, when the mesh has them
     GLsizei indexCount = 0;
     uint64_t revision = 0;
   };
@@ -55,6 +56,8 @@ class GlResources {
   };
   static GLuint UploadRgba(int width, int height, const uint8_t* rgba, bool mipmaps);
   static void Release(GpuMesh& m);
+  static void UploadBase(const engine::Mesh& mesh, GpuMesh& m);
+  static void UploadExtras(const engine::Mesh& mesh, GpuMesh& m);
   static bool Same(const std::shared_ptr<engine::Lifeline>& a, const engine::Object& b);
 
   std::unordered_map<const engine::Mesh*, Entry<GpuMesh>> _meshes;

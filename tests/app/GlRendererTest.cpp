@@ -8,8 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "support/LogCapture.h"
 
@@ -198,4 +200,35 @@ TEST_F(ShadowSceneTest, FogFadesFarSurfacesIntoItsColourAndLeavesNearOnesAlone) 
   }();
   EXPECT_LT(far[0], 90) << "the floor's own colour mostly gone";
   EXPECT_GT(far[1], 200) << "the fog's green in its place";
+}
+
+TEST_F(ShadowSceneTest, ASkinnedBoxAndItsShadowAreWhereItsBoneHoldsIt) {
+  SKIP_WITHOUT_GL(gl);
+  world.Find("box")->SetActive(false);
+  // A red cube bound at the model's origin (half sunk in the floor), every vertex on one bone;
+  // the bone carries it up to where the box stood.
+  engine::GameObject* model = world.CreateObject("model");
+  engine::Transform& bone = world.CreateObject("bone", &model->GetTransform())->GetTransform();
+  bone.SetLocalPosition({-1.5f, 1.5f, 0});
+  auto mesh = world.GetSystem<engine::PrimitiveMeshCache>().Get(PrimitiveType::Cube)->Clone();
+  size_t n = mesh->VertexCount();
+  ASSERT_TRUE(mesh->SetBoneWeights(std::vector<glm::ivec4>(n, glm::ivec4(0)),
+                                   std::vector<engine::Vec4>(n, {1, 0, 0, 0})));
+  auto* body = model->AddComponent<engine::SkinnedMeshRenderer>();
+  body->SetMesh(mesh);
+  auto skin = std::make_shared<engine::Skin>();
+  skin->inverseBindMatrices = {engine::Mat4(1)};
+  body->SetSkin(skin);
+  body->bones = {&bone};
+  auto red = std::make_shared<engine::Material>();
+  red->color = {1, 0, 0, 1};
+  body->SetSharedMaterial(red);
+  app::Snapshot s = Render();
+  auto greenAt = [&](engine::Vec3 p) {
+    engine::Vec3 px = camera->WorldToScreenPoint(p);
+    return static_cast<int>(s.At(static_cast<int>(px.x), kH - 1 - static_cast<int>(px.y))[1]);
+  };
+  EXPECT_LT(greenAt({-1.5f, 2, 0}), 20) << "the red box up where its bone is";
+  EXPECT_NEAR(greenAt({0, 0, 0}), 77, 10) << "its bind place holds only its shadow";
+  EXPECT_NEAR(greenAt({3, 0, 0}), 185, 8) << "lit floor";
 }
