@@ -9,28 +9,27 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
-#include "game/core/IFollowCamera.h"
-#include "game/core/ILocomotion.h"
 #include "game/core/PreferenceManager.h"
-#include "game/ui/ResourceManager.h"
+#include "game/levels/TaskObject.h"
 #include "game/levels/guidance/CountdownTimer.h"
 #include "game/levels/guidance/DestinationArrow.h"
-#include "game/ui/panels/ResultPanels.h"
-#include "game/levels/TaskObject.h"
 #include "game/mosquito/MosquitoAreaHandler.h"
 #include "game/mosquito/MosquitoBloodSuckingController.h"
-#include "game/ui/hud/MosquitoUIController.h"
 #include "game/services/AdsManager.h"
 #include "game/services/EventManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStatusHandler.h"
+#include "game/ui/ResourceManager.h"
+#include "game/ui/hud/MosquitoUIController.h"
+#include "game/ui/panels/ResultPanels.h"
+#include "kit/camera/FollowCamera.h"
+#include "kit/locomotion/CreatureController.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kFlyingState = 6;
 constexpr float kFlyDelayRealSeconds = 2;
 constexpr int kFirstLevelWithHumans = 2;
 constexpr int kFirstLevelWithSight = 4;
@@ -196,7 +195,7 @@ engine::Routine LevelManager::SetFlyState_Routine() {
   }
   FaceCamForward();
   co_await engine::WaitRealSeconds{kFlyDelayRealSeconds};
-  if (auto* locomotion = mAnimal.Get()) locomotion->ActivateState(kFlyingState);
+  if (auto* locomotion = mAnimal.Get()) locomotion->ActivateState(kit::CreatureStates::Fly);
 }
 
 void LevelManager::ActivateCountdownTimer() {

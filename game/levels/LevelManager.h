@@ -8,8 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/cutscene/CutscenePlayer.h"
 #include "engine/data/TemplateRef.h"
-#include "game/levels/objectives/DrainAmountOfBlood_Objective.h"
 #include "game/levels/Level.h"
+#include "game/levels/objectives/DrainAmountOfBlood_Objective.h"
 #include "game/mosquito/MosquitoArea.h"
 
 namespace engine {
@@ -20,12 +20,15 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace kit {
+class CreatureController;
+class FollowCamera;
+}  // namespace kit
+
 namespace game {
 
 class CountdownTimer;
 class DestinationArrow;
-class IFollowCamera;
-class ILocomotion;
 class TaskObject;
 class TutorialManager;
 class TutorialStatusHandler;
@@ -41,7 +44,7 @@ class LevelManager : public engine::Component {
   static engine::Ref<LevelManager> Instance;
 
   engine::Ref<engine::Transform> player;
-  engine::Ref<ILocomotion> mAnimal;
+  engine::Ref<kit::CreatureController> mAnimal;
   engine::Ref<engine::GameObject> playerCanvas;
   engine::Ref<engine::Camera> playerCamera;
   engine::Ref<TutorialManager> tutorialManager;
@@ -49,7 +52,7 @@ class LevelManager : public engine::Component {
   engine::Ref<engine::Transform> SafeAreaPoint;
   engine::Ref<DrainAmountOfBlood_Objective> Objective;
   engine::Ref<DestinationArrow> arrow;
-  engine::Ref<IFollowCamera> thirdPersonCamera;
+  engine::Ref<kit::FollowCamera> thirdPersonCamera;
   engine::Ref<engine::Text> objectiveText;
   engine::Ref<TutorialStatusHandler> tutorialStatus;
   engine::Ref<CountdownTimer> countdownTimer;

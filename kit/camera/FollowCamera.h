@@ -40,6 +40,8 @@ class FollowCamera : public VirtualCamera {
   float collisionMargin = 0.1f;
 
   void SetTargetAngles(float yaw, float pitch);
+  void SetTargetYaw(float yaw) { targetYaw = yaw; }
+  void SetTargetPitch(float pitch) { targetPitch = pitch; }
   // The arm's length after the last update (shorter than `distance` in front of a wall).
   float ArmLength() const { return _armLength; }
 

@@ -13,31 +13,18 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
-#include "game/core/IFollowCamera.h"
-#include "game/core/ILocomotion.h"
 #include "game/core/PreferenceManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/guidance/CountdownTimer.h"
 #include "game/levels/guidance/DestinationArrow.h"
-#include "game/levels/LevelManager.h"
-#include "game/ui/panels/ResultPanels.h"
 #include "game/mosquito/MosquitoAreaHandler.h"
 #include "game/mosquito/MosquitoBloodSuckingController.h"
+#include "game/ui/panels/ResultPanels.h"
+#include "kit/camera/FollowCamera.h"
+#include "kit/locomotion/CreatureController.h"
 #include "support/LogCapture.h"
 
 namespace leveltest {
-
-struct Locomotion : game::ILocomotion {
-  std::vector<int> states;
-  void ActivateState(int id) override { states.push_back(id); }
-  void LockMovement(bool) override {}
-  void ResetMovement() override {}
-};
-
-struct FollowCamera : game::IFollowCamera {
-  float yaw = -1, pitch = -1;
-  void SetTargetYaw(float d) override { yaw = d; }
-  void SetTargetPitch(float d) override { pitch = d; }
-};
 
 // Result panels that write down what they are asked.
 struct Panels : game::ResultPanels {
@@ -65,8 +52,9 @@ class LevelFixture : public ::testing::Test {
     auto* mosquito = world.CreateObject("Mosquito");
     area = mosquito->AddComponent<game::MosquitoAreaHandler>();
     sucking = mosquito->AddComponent<game::MosquitoBloodSuckingController>();
-    locomotion = mosquito->AddComponent<Locomotion>();
-    camera = world.CreateObject("Camera")->AddComponent<FollowCamera>();
+    locomotion = mosquito->AddComponent<kit::CreatureController>();
+    camera = world.CreateObject("Camera")->AddComponent<kit::FollowCamera>();
+    camera->targetYaw = camera->targetPitch = -1;
     auto* hud = world.CreateObject("Hud");
     objectiveText =
         world.CreateObject("Objective", &hud->GetTransform())->AddComponent<engine::Text>();
@@ -131,8 +119,8 @@ class LevelFixture : public ::testing::Test {
   game::GameManager* gameManager = nullptr;
   game::MosquitoAreaHandler* area = nullptr;
   game::MosquitoBloodSuckingController* sucking = nullptr;
-  Locomotion* locomotion = nullptr;
-  FollowCamera* camera = nullptr;
+  kit::CreatureController* locomotion = nullptr;
+  kit::FollowCamera* camera = nullptr;
   engine::Text* objectiveText = nullptr;
   engine::RectTransform* objImg = nullptr;
   std::vector<engine::Text*> optional;

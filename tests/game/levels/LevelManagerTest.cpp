@@ -1,8 +1,8 @@
 #include <set>
 
 #include "LevelFixture.h"
-#include "game/levels/objectives/AvoidStrikes_Objective.h"
 #include "game/levels/TaskObject.h"
+#include "game/levels/objectives/AvoidStrikes_Objective.h"
 
 using namespace leveltest;
 using game::LevelManager;
@@ -13,15 +13,15 @@ TEST_F(LevelFixture, StartingALevelBuildsItPlacesTheMosquitoAndFliesAfterTwoReal
   ASSERT_NE(m->GetCurrentLevel(), nullptr);
   EXPECT_EQ(area->CurrentMosquitoArea, game::MosquitoArea::Outside);
   EXPECT_EQ(area->GetTransform().Position(), engine::Vec3(0, 1.5f, -3));
-  EXPECT_NEAR(camera->yaw, 90, 1e-3);
-  EXPECT_EQ(camera->pitch, 0);
+  EXPECT_NEAR(camera->targetYaw, 90, 1e-3);
+  EXPECT_EQ(camera->targetPitch, 0);
   EXPECT_EQ(panels->WinObjectiveText, nullptr);
   EXPECT_EQ(m->Orgobj, "Suck 50 ML Blood From Humans");
   world.GetTime().SetTimeScale(0);  // real time runs on
   Run(1.9);
-  EXPECT_TRUE(locomotion->states.empty());
+  EXPECT_EQ(locomotion->CurrentState(), kit::CreatureStates::Idle);
   Run(0.2);
-  EXPECT_EQ(locomotion->states, std::vector<int>{6});
+  EXPECT_EQ(locomotion->CurrentState(), kit::CreatureStates::Fly);
 }
 
 TEST_F(LevelFixture, HumansStayAsTheTemplateHasThemOnLevelsZeroAndOne) {

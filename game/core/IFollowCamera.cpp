@@ -1,7 +1,0 @@
-#include "game/core/IFollowCamera.h"
-
-namespace game {
-
-SKEETER_REGISTER(IFollowCamera) {}
-
-}  // namespace game

@@ -1,7 +1,0 @@
-#include "game/core/ILocomotion.h"
-
-namespace game {
-
-SKEETER_REGISTER(ILocomotion) {}
-
-}  // namespace game
