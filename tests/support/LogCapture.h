@@ -34,10 +34,35 @@ class LogCapture {
     }
     return false;
   }
+  std::vector<std::string> Lines(engine::LogLevel level) const {
+    std::vector<std::string> out;
+    for (auto& l : lines) {
+      if (l.level == level) out.push_back(l.text);
+    }
+    return out;
+  }
+  // The lines of one level, one a line: for failure messages and substring checks.
+  std::string Text(engine::LogLevel level) const {
+    std::string out;
+    for (auto& l : lines) {
+      if (l.level == level) out += l.text + "\n";
+    }
+    return out;
+  }
 
  private:
   engine::Log& _log;
   int _id;
+};
+
+struct QuietLog {
+  QuietLog() { log.SetEchoToStderr(false); }
+  engine::Log log;
+};
+
+// A log of its own that prints nothing and records every line, for code that takes a Log.
+struct CapturedLog : QuietLog, LogCapture {
+  CapturedLog() : LogCapture(log) {}
 };
 
 }  // namespace testing_support

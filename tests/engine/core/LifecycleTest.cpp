@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "support/TestWorld.h"
+
+using testing_support::QuietWorld;
 
 using engine::World;
 using Journal = std::vector<std::string>;
 
 namespace {
-
-World MakeWorld() {
-  engine::WorldOptions o;
-  o.echoLogToStderr = false;
-  return World(o);
-}
 
 // Keeps only the entries of one tag, in order.
 Journal Of(const Journal& j, const std::string& tag) {
@@ -41,7 +38,7 @@ TEST(Lifecycle, CallbacksComeInFrameOrder) {
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
   Journal j;
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* o = world.CreateObject("a");
   o->SetActive(false);
   o->AddComponent<Recorder>(&j, "a");
@@ -58,7 +55,7 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
 
 TEST(Lifecycle, ChildOfInactiveParentWaitsForIt) {
   Journal j;
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* parent = world.CreateObject("p");
   parent->SetActive(false);
   auto* child = world.CreateObject("c", &parent->GetTransform());
@@ -73,7 +70,7 @@ TEST(Lifecycle, ChildOfInactiveParentWaitsForIt) {
 
 TEST(Lifecycle, ObjectsCreatedDuringAFrameJoinTheNextOne) {
   Journal j;
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* spawner = world.CreateObject("s")->AddComponent<Recorder>(&j, "s");
   bool spawned = false;
   spawner->onUpdate = [&] {
@@ -89,7 +86,7 @@ TEST(Lifecycle, ObjectsCreatedDuringAFrameJoinTheNextOne) {
 
 TEST(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
   Journal j;
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* o = world.CreateObject("a");
   auto* r = o->AddComponent<Recorder>(&j, "a");
   r->SetEnabled(false);
@@ -103,7 +100,7 @@ TEST(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
 
 TEST(Lifecycle, DestroyedObjectsReadAsAbsentAfterTheFrame) {
   Journal j;
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* parent = world.CreateObject("p");
   auto* child = world.CreateObject("c", &parent->GetTransform());
   auto* rec = child->AddComponent<Recorder>(&j, "c");
@@ -123,7 +120,7 @@ TEST(Lifecycle, DestroyedObjectsReadAsAbsentAfterTheFrame) {
 
 TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
   Journal j;
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* o = world.CreateObject("a");
   auto* r = o->AddComponent<Recorder>(&j, "a");
   engine::Ref<Recorder> ref(r);
@@ -135,7 +132,7 @@ TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
 }
 
 TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   engine::Ref<engine::GameObject> o(world.CreateObject("a"));
   world.Destroy(o.Get(), 0.5f);
   for (int i = 0; i < 4; ++i) world.RunFrame(0.1);
@@ -150,7 +147,7 @@ TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
 }
 
 TEST(Lifecycle, DestroyInsideOnDestroyIsSweptTheSameFrame) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   struct Chain : engine::Component {
     engine::GameObject* next = nullptr;
     void OnDestroy() override { GetWorld().Destroy(next); }
@@ -166,7 +163,7 @@ TEST(Lifecycle, DestroyInsideOnDestroyIsSweptTheSameFrame) {
 TEST(Lifecycle, WorldTeardownDeliversDisableAndDestroy) {
   Journal j;
   {
-    World world = MakeWorld();
+    World world = QuietWorld();
     world.CreateObject("a")->AddComponent<Recorder>(&j, "a");
     world.RunFrame(0.0);
   }

@@ -2,6 +2,9 @@
 
 #include "Recorder.h"
 #include "engine/core/Random.h"
+#include "support/TestWorld.h"
+
+using testing_support::QuietWorld;
 
 using engine::World;
 
@@ -9,13 +12,10 @@ namespace {
 struct Marker : engine::Component {
   int id = 0;
 };
-World MakeWorld() {
-  return World(engine::WorldOptions{.echoLogToStderr = false});
-}
 }  // namespace
 
 TEST(Queries, ComponentsInChildrenParentsAndTheScene) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* root = world.CreateObject("root");
   auto* a = world.CreateObject("a", &root->GetTransform());
   auto* b = world.CreateObject("b", &a->GetTransform());
@@ -40,7 +40,7 @@ TEST(Queries, ComponentsInChildrenParentsAndTheScene) {
 }
 
 TEST(Queries, TagsAndPersistentScene) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* m = world.CreateObject("mosquito");
   m->SetTag("Animal");
   world.CreateObject("human");

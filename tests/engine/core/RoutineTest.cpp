@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "support/TestWorld.h"
+
+using testing_support::QuietWorld;
 
 using engine::NextFrame;
 using engine::Routine;
@@ -41,10 +44,6 @@ SKEETER_REGISTER(Host) {
   t.Routine("Named", &Host::Named);
 }
 
-World MakeWorld() {
-  return World(engine::WorldOptions{.echoLogToStderr = false});
-}
-
 int CountOf(const std::vector<std::string>& v, const std::string& s) {
   return static_cast<int>(std::count(v.begin(), v.end(), s));
 }
@@ -52,7 +51,7 @@ int CountOf(const std::vector<std::string>& v, const std::string& s) {
 }  // namespace
 
 TEST(Routines, RunToFirstWaitAtOnceThenOnFrames) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* h = world.CreateObject("h")->AddComponent<Host>();
   auto handle = h->StartRoutine(h->Steps());
   EXPECT_EQ(h->log, (std::vector<std::string>{"start"}));
@@ -67,7 +66,7 @@ TEST(Routines, RunToFirstWaitAtOnceThenOnFrames) {
 }
 
 TEST(Routines, TimeScaleZeroHoldsGameWaitsButNotRealOnes) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* h = world.CreateObject("h")->AddComponent<Host>();
   h->StartRoutine(h->GameWait(0.5));
   h->StartRoutine(h->RealWait(0.5));
@@ -80,7 +79,7 @@ TEST(Routines, TimeScaleZeroHoldsGameWaitsButNotRealOnes) {
 }
 
 TEST(Routines, EveryWaitKindResumesAtItsPhase) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* h = world.CreateObject("h")->AddComponent<Host>();
   bool flag = false;
   std::vector<std::string>& log = h->log;
@@ -105,7 +104,7 @@ TEST(Routines, EveryWaitKindResumesAtItsPhase) {
 }
 
 TEST(Routines, AwaitingAnotherRoutineWaitsForItsEnd) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* h = world.CreateObject("h")->AddComponent<Host>();
   auto outer = [&]() -> Routine {
     co_await h->StartRoutine(h->GameWait(0.3));
@@ -119,7 +118,7 @@ TEST(Routines, AwaitingAnotherRoutineWaitsForItsEnd) {
 }
 
 TEST(Routines, StopByHandleNameAndAll) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* h = world.CreateObject("h")->AddComponent<Host>();
   auto a = h->StartRoutine(h->Forever(), "a");
   auto b = h->StartRoutine("Named");
@@ -140,7 +139,7 @@ TEST(Routines, StopByHandleNameAndAll) {
 }
 
 TEST(Routines, UnknownRoutineNameIsAnError) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   int errors = 0;
   world.GetLog().AddSink(
       [&](engine::LogLevel l, std::string_view) { errors += l == engine::LogLevel::Error; });
@@ -150,7 +149,7 @@ TEST(Routines, UnknownRoutineNameIsAnError) {
 }
 
 TEST(Routines, EndWhenTheirObjectIsDeactivatedOrDestroyed) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* parent = world.CreateObject("p");
   auto* h = world.CreateObject("h", &parent->GetTransform())->AddComponent<Host>();
   auto r = h->StartRoutine(h->Forever());
@@ -168,7 +167,7 @@ TEST(Routines, EndWhenTheirObjectIsDeactivatedOrDestroyed) {
 }
 
 TEST(Routines, CannotStartOnInactiveObject) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* o = world.CreateObject("h");
   auto* h = o->AddComponent<Host>();
   o->SetActive(false);
@@ -177,7 +176,7 @@ TEST(Routines, CannotStartOnInactiveObject) {
 }
 
 TEST(Routines, StoppingItselfFromInsideIsSafe) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* h = world.CreateObject("h")->AddComponent<Host>();
   auto body = [&]() -> Routine {
     co_await NextFrame{};

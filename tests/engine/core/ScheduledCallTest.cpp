@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using testing_support::QuietWorld;
 
 using engine::World;
 
@@ -17,14 +20,10 @@ SKEETER_REGISTER(Lamp) {
   t.Method("Flash", &Lamp::Flash);
 }
 
-World MakeWorld() {
-  return World(engine::WorldOptions{.echoLogToStderr = false});
-}
-
 }  // namespace
 
 TEST(ScheduledCalls, RunAfterTheirDelayInGameTime) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();
   lamp->Invoke("Flash", 0.3f);
   EXPECT_TRUE(lamp->IsInvoking("Flash"));
@@ -41,7 +40,7 @@ TEST(ScheduledCalls, RunAfterTheirDelayInGameTime) {
 }
 
 TEST(ScheduledCalls, CancelAndRepeat) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();
   lamp->Invoke("Flash", 0.1f);
   lamp->CancelInvoke("Flash");
@@ -56,7 +55,7 @@ TEST(ScheduledCalls, CancelAndRepeat) {
 }
 
 TEST(ScheduledCalls, EndWithTheirOwnerButSurviveDeactivation) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* o = world.CreateObject("l");
   auto* lamp = o->AddComponent<Lamp>();
   lamp->Invoke("Flash", 0.1f);
@@ -71,7 +70,7 @@ TEST(ScheduledCalls, EndWithTheirOwnerButSurviveDeactivation) {
 }
 
 TEST(ScheduledCalls, UnknownMethodIsReportedWithTypeAndName) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   std::string error;
   world.GetLog().AddSink([&](engine::LogLevel, std::string_view t) { error = t; });
   auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using testing_support::QuietWorld;
 
 using engine::Quat;
 using engine::Vec3;
@@ -14,14 +17,10 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
-World MakeWorld() {
-  return World(engine::WorldOptions{.echoLogToStderr = false});
-}
-
 }  // namespace
 
 TEST(Transform, WorldPoseComposesThroughParents) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto& parent = world.CreateObject("p")->GetTransform();
   auto& child = world.CreateObject("c", &parent)->GetTransform();
   parent.SetPosition({10, 0, 0});
@@ -37,7 +36,7 @@ TEST(Transform, WorldPoseComposesThroughParents) {
 }
 
 TEST(Transform, ReparentingKeepsOrResetsTheWorldPose) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto& a = world.CreateObject("a")->GetTransform();
   auto& b = world.CreateObject("b")->GetTransform();
   auto& c = world.CreateObject("c")->GetTransform();
@@ -57,7 +56,7 @@ TEST(Transform, ReparentingKeepsOrResetsTheWorldPose) {
 }
 
 TEST(Transform, RefusesACycle) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto& a = world.CreateObject("a")->GetTransform();
   auto& b = world.CreateObject("b", &a)->GetTransform();
   a.SetParent(&b);
@@ -66,7 +65,7 @@ TEST(Transform, RefusesACycle) {
 }
 
 TEST(Transform, LookAtAndAxes) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto& t = world.CreateObject("t")->GetTransform();
   ExpectNear(t.Forward(), {0, 0, 1});
   ExpectNear(t.Right(), {1, 0, 0});
@@ -95,7 +94,7 @@ TEST(Transform, EulerAnglesRoundTrip) {
 }
 
 TEST(Transform, FindAndSiblingOrder) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto& root = world.CreateObject("root")->GetTransform();
   auto& arm = world.CreateObject("arm", &root)->GetTransform();
   auto& hand = world.CreateObject("hand", &arm)->GetTransform();

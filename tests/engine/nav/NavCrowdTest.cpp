@@ -66,7 +66,7 @@ TEST_P(NavCrowdArrivalTest, WalksAroundTheBoxAndStopsWithinStoppingDistance) {
   const float stopping = GetParam();
   NavAgentParams params = Walker(stopping);
   NavAgentId id = _crowd->AddAgent({-3, 0, 0.5f}, params);
-  ASSERT_TRUE(_crowd->IsValid(id)) << _captured.All(LogLevel::Error);
+  ASSERT_TRUE(_crowd->IsValid(id)) << _captured.Text(LogLevel::Error);
   Vec3 goal(3, 0, -0.5f);
   ASSERT_TRUE(_crowd->SetDestination(id, goal));
   EXPECT_EQ(_crowd->PathStatus(id), NavPathStatus::Complete);
@@ -185,7 +185,7 @@ TEST(NavCrowdGapTest, AgentsMeetingInANarrowGapAllGetThrough) {
   input.obstacles.push_back({{0, 1, 1.85f}, {0.8f, 2, 2.3f}});
   CapturedLog captured;
   auto mesh = NavMeshBaker::Bake(input, captured.log);
-  ASSERT_NE(mesh, nullptr) << captured.All(LogLevel::Error);
+  ASSERT_NE(mesh, nullptr) << captured.Text(LogLevel::Error);
   NavCrowd crowd(*mesh, captured.log);
   NavAgentParams params;
   params.speed = 2.0f;
@@ -288,11 +288,11 @@ TEST_F(NavCrowdTest, BaseOffsetAndWarp) {
 
 TEST_F(NavCrowdTest, AddingOffTheMeshOrWithBadSettingsFails) {
   EXPECT_FALSE(_crowd->IsValid(_crowd->AddAgent({-3, 30, -3}, Walker())));
-  EXPECT_THAT(_captured.All(LogLevel::Error), HasSubstr("no mesh within"));
+  EXPECT_THAT(_captured.Text(LogLevel::Error), HasSubstr("no mesh within"));
   NavAgentParams bad = Walker();
   bad.radius = -1.0f;
   EXPECT_FALSE(_crowd->IsValid(_crowd->AddAgent({-3, 0, -3}, bad)));
-  EXPECT_THAT(_captured.All(LogLevel::Error), HasSubstr("radius -1"));
+  EXPECT_THAT(_captured.Text(LogLevel::Error), HasSubstr("radius -1"));
   EXPECT_EQ(_crowd->AgentCount(), 0);
 }
 

@@ -168,7 +168,7 @@ TEST_P(NavBakeBadInputTest, ReportsTheProblem) {
   CapturedLog captured;
   auto mesh = NavMeshBaker::Bake(input, captured.log);
   EXPECT_EQ(mesh != nullptr, c.bakes);
-  EXPECT_THAT(captured.All(c.bakes ? LogLevel::Warning : LogLevel::Error), HasSubstr(c.message));
+  EXPECT_THAT(captured.Text(c.bakes ? LogLevel::Warning : LogLevel::Error), HasSubstr(c.message));
 }
 
 const BadInputCase kBadInputs[] = {
@@ -230,7 +230,7 @@ TEST(NavBakeTest, FloorTrianglesCountEitherWindingAndSkipSteepOnes) {
   input.floorMeshes.push_back({{{0, 0, 6}, {4, 0, 6}, {4, 4, 6.1f}}, {0, 1, 2}});
   CapturedLog captured;
   auto mesh = NavMeshBaker::Bake(input, captured.log);
-  ASSERT_NE(mesh, nullptr) << captured.All(LogLevel::Error);
+  ASSERT_NE(mesh, nullptr) << captured.Text(LogLevel::Error);
   EXPECT_TRUE(mesh->FindNearestPoint({2, 0, 2}, 0.1f).has_value());
   EXPECT_TRUE(mesh->FindNearestPoint({7, 0, 2}, 0.1f).has_value());
   EXPECT_FALSE(mesh->FindNearestPoint({3, 2, 6}, 0.5f).has_value());
@@ -261,7 +261,8 @@ class NavCacheTest : public NavMeshTest {
     _dir = pattern;
     _file = _dir / "room.navcache";
     CapturedLog captured;
-    ASSERT_TRUE(_mesh->SaveCache(_file, kCacheHash, captured.log)) << captured.All(LogLevel::Error);
+    ASSERT_TRUE(_mesh->SaveCache(_file, kCacheHash, captured.log))
+        << captured.Text(LogLevel::Error);
   }
   void TearDown() override {
     std::error_code ec;

@@ -11,29 +11,11 @@
 #include "engine/nav/NavBuildInput.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 
-// A log that records its lines instead of printing them.
-struct CapturedLog {
-  CapturedLog() {
-    log.SetEchoToStderr(false);
-    log.AddSink([this](LogLevel level, std::string_view text) {
-      lines.emplace_back(level, std::string(text));
-    });
-  }
-
-  std::string All(LogLevel level) const {
-    std::string result;
-    for (const auto& [l, text] : lines) {
-      if (l == level) result += text + "\n";
-    }
-    return result;
-  }
-
-  Log log;
-  std::vector<std::pair<LogLevel, std::string>> lines;
-};
+using CapturedLog = testing_support::CapturedLog;
 
 // A 10 x 10 m room (floor top at y = 0) with a 2.5 m tall box in the middle (taller than the
 // agent, so the floor inside it would stay walkable were it not cut out), a table, and a
@@ -59,7 +41,7 @@ struct TestRoom {
   static std::unique_ptr<NavMesh> Bake() {
     CapturedLog captured;
     auto mesh = NavMeshBaker::Bake(Input(), captured.log);
-    EXPECT_NE(mesh, nullptr) << captured.All(LogLevel::Error);
+    EXPECT_NE(mesh, nullptr) << captured.Text(LogLevel::Error);
     return mesh;
   }
 };

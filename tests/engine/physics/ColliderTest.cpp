@@ -38,16 +38,16 @@ TEST_F(PhysicsTest, ARemovedIdStaysInvalidWhenItsSlotIsReused) {
   EXPECT_FALSE(scene.GetPose(first).has_value());
   EXPECT_EQ(scene.GetUserData(first), 0u);
   EXPECT_EQ(scene.GetLayer(first), -1);
-  EXPECT_THAT(captured.Errors(), IsEmpty());
+  EXPECT_THAT(captured.Lines(LogLevel::Error), IsEmpty());
 
   // Changes through the old id touch nothing and say why.
   EXPECT_FALSE(scene.SetPose(first, {5, 5, 5}, Quat(1, 0, 0, 0)));
   scene.RemoveCollider(first);
   EXPECT_TRUE(scene.IsValid(second));
   EXPECT_EQ(scene.GetPose(second)->position, Vec3(0.0f));
-  ASSERT_THAT(captured.Errors(), SizeIs(2));
-  EXPECT_THAT(captured.Errors()[0], HasSubstr("SetPose"));
-  EXPECT_THAT(captured.Errors()[0], HasSubstr("no such collider"));
+  ASSERT_THAT(captured.Lines(LogLevel::Error), SizeIs(2));
+  EXPECT_THAT(captured.Lines(LogLevel::Error)[0], HasSubstr("SetPose"));
+  EXPECT_THAT(captured.Lines(LogLevel::Error)[0], HasSubstr("no such collider"));
 
   std::array<ColliderId, 2> buffer{};
   ASSERT_EQ(scene.OverlapSphere({0, 0, 0}, 0.5f, kAllLayers, buffer), 1);
@@ -106,9 +106,9 @@ TEST_F(PhysicsTest, UnusableCollidersAreRejectedWithAReason) {
     ColliderDesc desc = BoxDesc({0, 0, 0}, {1, 1, 1}, 77);
     c.spoil(desc);
     EXPECT_TRUE(scene.CreateCollider(desc).IsNull());
-    ASSERT_THAT(captured.Errors(), SizeIs(1));
-    EXPECT_THAT(captured.Errors()[0], HasSubstr(c.reason));
-    EXPECT_THAT(captured.Errors()[0], HasSubstr("userData 77"));
+    ASSERT_THAT(captured.Lines(LogLevel::Error), SizeIs(1));
+    EXPECT_THAT(captured.Lines(LogLevel::Error)[0], HasSubstr(c.reason));
+    EXPECT_THAT(captured.Lines(LogLevel::Error)[0], HasSubstr("userData 77"));
   }
   EXPECT_EQ(scene.ColliderCount(), 0u);
 }
@@ -144,13 +144,13 @@ TEST_F(PhysicsTest, DegenerateCallsChangeNothingAndSayWhy) {
   scene.Step(kNaN);
   scene.Step(0);
   scene.SetLayersCollide(0, 40, false);
-  EXPECT_THAT(captured.Errors(), SizeIs(18));
+  EXPECT_THAT(captured.Lines(LogLevel::Error), SizeIs(18));
 
   // Quiet empties: nothing in reach, or an empty buffer.
   captured.lines.clear();
   EXPECT_FALSE(scene.Raycast({0, 0, 0}, {1, 0, 0}, 0).has_value());
   EXPECT_EQ(scene.OverlapSphere({1, 2, 3}, 1, kAllLayers, {}), 0);
-  EXPECT_THAT(captured.Errors(), IsEmpty());
+  EXPECT_THAT(captured.Lines(LogLevel::Error), IsEmpty());
 
   EXPECT_EQ(scene.GetPose(box)->position, Vec3(1, 2, 3));
   EXPECT_EQ(scene.GetLayer(box), 0);
@@ -202,7 +202,7 @@ TEST_F(LayerTableTest, KnowsTheBuiltInNamesAndAddsNewOnesAtFreeNumbers) {
 
   EXPECT_EQ(layers.GetMask("Default", "Ground", "Animal"), (1u << 0) | (1u << 3) | (1u << animal));
   EXPECT_EQ(layers.GetMask({"Water"}), 1u << 4);
-  EXPECT_THAT(captured.Errors(), IsEmpty());
+  EXPECT_THAT(captured.Lines(LogLevel::Error), IsEmpty());
 }
 
 TEST_F(LayerTableTest, BadNamesAndNumbersAreReported) {
@@ -216,9 +216,9 @@ TEST_F(LayerTableTest, BadNamesAndNumbersAreReported) {
   }
   EXPECT_EQ(layers.Add("OneTooMany"), -1);
   EXPECT_EQ(layers.NameToLayer("OneTooMany"), -1);
-  EXPECT_THAT(captured.Errors(), SizeIs(5));
-  ASSERT_EQ(captured.lines.front().first, LogLevel::Warning);
-  EXPECT_THAT(captured.lines.front().second, HasSubstr("'Nowhere'"));
+  EXPECT_THAT(captured.Lines(LogLevel::Error), SizeIs(5));
+  ASSERT_EQ(captured.lines.front().level, LogLevel::Warning);
+  EXPECT_THAT(captured.lines.front().text, HasSubstr("'Nowhere'"));
 }
 
 }  // namespace

@@ -8,29 +8,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsScene.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 
-// A log that records its lines instead of printing them.
-struct CapturedLog {
-  CapturedLog() {
-    log.SetEchoToStderr(false);
-    log.AddSink([this](LogLevel level, std::string_view text) {
-      lines.emplace_back(level, std::string(text));
-    });
-  }
-
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> result;
-    for (const auto& [level, text] : lines) {
-      if (level == LogLevel::Error) result.push_back(text);
-    }
-    return result;
-  }
-
-  Log log;
-  std::vector<std::pair<LogLevel, std::string>> lines;
-};
+using CapturedLog = testing_support::CapturedLog;
 
 inline ColliderDesc BoxDesc(Vec3 position, Vec3 halfExtents, uint64_t userData = 0) {
   ColliderDesc desc;

@@ -96,8 +96,8 @@ TEST(DataDirectoryTest, CreateFailureLogsOneErrorNamingThePath) {
   for (auto path : {temp / "file" / "skeeter", temp / "file"}) {
     CapturedLog captured;
     EXPECT_FALSE(DataDirectory::Resolve(path, nullptr).Create(captured.log)) << path;
-    ASSERT_EQ(captured.At(LogLevel::Error).size(), 1u) << path;
-    EXPECT_THAT(captured.lines[0].second, HasSubstr(path.string()));
+    ASSERT_EQ(captured.Lines(LogLevel::Error).size(), 1u) << path;
+    EXPECT_THAT(captured.lines[0].text, HasSubstr(path.string()));
     EXPECT_EQ(captured.lines.size(), 1u);
   }
 }
@@ -105,7 +105,7 @@ TEST(DataDirectoryTest, CreateFailureLogsOneErrorNamingThePath) {
 TEST(DataDirectoryTest, UnresolvedDirectoryCannotBeCreated) {
   CapturedLog captured;
   EXPECT_FALSE(DataDirectory::Resolve("", LookupIn({})).Create(captured.log));
-  EXPECT_EQ(captured.At(LogLevel::Error).size(), 1u);
+  EXPECT_EQ(captured.Lines(LogLevel::Error).size(), 1u);
 }
 
 }  // namespace

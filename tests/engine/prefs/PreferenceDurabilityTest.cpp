@@ -105,7 +105,7 @@ TEST(PreferenceDurabilityTest, EveryReportedWriteSurvivesSigkillAndNothingIsHalf
   CapturedLog captured;
   PreferenceStore store(file, captured.log);
   ASSERT_TRUE(store.IsDurable());
-  EXPECT_TRUE(captured.lines.empty()) << captured.lines.front().second;
+  EXPECT_TRUE(captured.lines.empty()) << captured.lines.front().text;
 
   // Every reported write is there.
   int lastLatest = -1;

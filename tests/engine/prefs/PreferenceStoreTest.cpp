@@ -129,7 +129,7 @@ TEST_P(PreferenceTypeMismatchTest, ReadsTheDefaultAndWarnsOnceNamingKeyAndTypes)
     EXPECT_EQ(store->GetString("volume", "quiet"), "quiet");
   }
 
-  auto warnings = _captured.At(LogLevel::Warning);
+  auto warnings = _captured.Lines(LogLevel::Warning);
   ASSERT_EQ(_captured.lines.size(), 1u);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr("'volume'"));
@@ -160,7 +160,7 @@ TEST_F(PreferenceStoreTest, WritingAnotherTypeReplacesTheKeyAndItsType) {
   EXPECT_EQ(store->GetString("skin"), "tiger");
   EXPECT_TRUE(_captured.lines.empty());
   EXPECT_EQ(store->GetInt("skin", 9), 9);
-  EXPECT_EQ(_captured.At(LogLevel::Warning).size(), 1u);
+  EXPECT_EQ(_captured.Lines(LogLevel::Warning).size(), 1u);
 }
 
 // ---- Deleting ----
@@ -243,9 +243,9 @@ TEST_P(UnwritableStoreTest, LogsOneErrorNamingThePathAndKeepsValuesInMemory) {
   store.SetString("skin", "tiger");
 
   ASSERT_EQ(_captured.lines.size(), 1u);
-  ASSERT_EQ(_captured.At(LogLevel::Error).size(), 1u);
-  EXPECT_THAT(_captured.lines[0].second, HasSubstr(file.string()));
-  EXPECT_THAT(_captured.lines[0].second, HasSubstr("will not be saved"));
+  ASSERT_EQ(_captured.Lines(LogLevel::Error).size(), 1u);
+  EXPECT_THAT(_captured.lines[0].text, HasSubstr(file.string()));
+  EXPECT_THAT(_captured.lines[0].text, HasSubstr("will not be saved"));
   EXPECT_FALSE(store.IsDurable());
   EXPECT_EQ(store.GetInt("coins"), 12);
   EXPECT_EQ(store.GetString("skin"), "tiger");
@@ -303,7 +303,7 @@ TEST_F(PreferenceStoreTest, GarbageFileAndItsLogAreMovedAsideAndAFreshStoreIsUse
   movedLog += "-wal";
   EXPECT_EQ(ReadFile(movedLog), garbageLog);
 
-  auto errors = _captured.At(LogLevel::Error);
+  auto errors = _captured.Lines(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], HasSubstr((_dir / "prefs.db").string()));
   EXPECT_THAT(errors[0], HasSubstr(copies[0].string()));
@@ -327,7 +327,7 @@ TEST_F(PreferenceStoreTest, DamagedPageIsCaughtAndTheFileMovedAside) {
   auto copies = CorruptCopies(_dir.Path());
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(ReadFile(copies[0]), damaged);
-  EXPECT_EQ(_captured.At(LogLevel::Error).size(), 1u);
+  EXPECT_EQ(_captured.Lines(LogLevel::Error).size(), 1u);
 }
 
 TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 
@@ -37,26 +38,7 @@ class TempDir {
   std::filesystem::path _path;
 };
 
-// A log that records its lines instead of printing them.
-struct CapturedLog {
-  CapturedLog() {
-    log.SetEchoToStderr(false);
-    log.AddSink([this](LogLevel level, std::string_view text) {
-      lines.emplace_back(level, std::string(text));
-    });
-  }
-
-  std::vector<std::string> At(LogLevel level) const {
-    std::vector<std::string> result;
-    for (const auto& [l, text] : lines) {
-      if (l == level) result.push_back(text);
-    }
-    return result;
-  }
-
-  Log log;
-  std::vector<std::pair<LogLevel, std::string>> lines;
-};
+using CapturedLog = testing_support::CapturedLog;
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -4,6 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/core/GameEventHandler.h"
+#include "support/TestWorld.h"
+
+using testing_support::QuietWorld;
 
 using game::GameEventHandler;
 
@@ -14,10 +17,6 @@ struct Drain : engine::Component {
   void Handle(float amount, std::string) { seen.push_back(amount); }
 };
 
-engine::World MakeWorld() {
-  return engine::World(engine::WorldOptions{.echoLogToStderr = false});
-}
-
 GameEventHandler* MakeHub(engine::World& world) {
   return world.CreateObject("Hub")->AddComponent<GameEventHandler>();
 }
@@ -25,7 +24,7 @@ GameEventHandler* MakeHub(engine::World& world) {
 }  // namespace
 
 TEST(GameEventHandler, FirstLiveHubIsTheInstanceAndAReloadedSceneTakesOver) {
-  engine::World world = MakeWorld();
+  engine::World world = QuietWorld();
   auto* first = MakeHub(world);
   auto* second = MakeHub(world);
   EXPECT_EQ(GameEventHandler::Instance.Get(), first);
@@ -38,7 +37,7 @@ TEST(GameEventHandler, FirstLiveHubIsTheInstanceAndAReloadedSceneTakesOver) {
 }
 
 TEST(GameEventHandler, RaiseWithNobodyListeningDoesNothing) {
-  engine::World world = MakeWorld();
+  engine::World world = QuietWorld();
   auto* hub = MakeHub(world);
   hub->TimerEnded();
   hub->BloodDrainedFromHuman(3, "NULL");
@@ -46,7 +45,7 @@ TEST(GameEventHandler, RaiseWithNobodyListeningDoesNothing) {
 }
 
 TEST(GameEventHandler, TwoSubscriptionsRunTwiceAndOneRemovalLeavesOne) {
-  engine::World world = MakeWorld();
+  engine::World world = QuietWorld();
   auto* hub = MakeHub(world);
   auto* d = world.CreateObject("d")->AddComponent<Drain>();
   hub->EOnBloodDraiedFromHuman.Add(d, &Drain::Handle);
@@ -59,7 +58,7 @@ TEST(GameEventHandler, TwoSubscriptionsRunTwiceAndOneRemovalLeavesOne) {
 }
 
 TEST(GameEventHandler, AHandlerSubscribedDuringARaiseMissesThatRaise) {
-  engine::World world = MakeWorld();
+  engine::World world = QuietWorld();
   auto* hub = MakeHub(world);
   auto* next = world.CreateObject("next")->AddComponent<Drain>();
   // The first objective completes on this amount and starts the next one from its handler.
@@ -72,7 +71,7 @@ TEST(GameEventHandler, AHandlerSubscribedDuringARaiseMissesThatRaise) {
 }
 
 TEST(GameEventHandler, HandlersOfTheOldSceneAreNotCalledAfterReload) {
-  engine::World world = MakeWorld();
+  engine::World world = QuietWorld();
   auto* hub = MakeHub(world);
   auto* old = world.CreateObject("old")->AddComponent<Drain>();
   hub->EOnBloodDraiedFromHuman.Add(old, &Drain::Handle);
@@ -88,7 +87,7 @@ TEST(GameEventHandler, HandlersOfTheOldSceneAreNotCalledAfterReload) {
 // Every raise reaches the world's recorder, whether made through the hub's method or straight
 // on the event, with its arguments as text.
 TEST(GameEventHandler, EveryRaiseIsRecordedWithItsArgumentsWhicheverWayItIsMade) {
-  engine::World world = MakeWorld();
+  engine::World world = QuietWorld();
   auto* hub = MakeHub(world);
   auto* cup = world.CreateObject("Cup");
   std::vector<std::string> seen;
