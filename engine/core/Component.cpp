@@ -33,11 +33,15 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+  return StartOwned(std::move(routine), std::move(name), {});
+}
+
+RoutineHandle Component::StartOwned(Routine routine, std::string name, const MethodKey& key) {
   if (!_gameObject->ActiveInHierarchy()) {
     GetWorld().GetLog().Warning("Routine '{}' not started: object '{}' is inactive", name, Name());
     return {};
   }
-  return GetWorld().Routines().Start(this, std::move(routine), std::move(name));
+  return GetWorld().Routines().Start(this, std::move(routine), std::move(name), key);
 }
 
 RoutineHandle Component::StartRoutine(std::string_view methodName) {
@@ -47,7 +51,7 @@ RoutineHandle Component::StartRoutine(std::string_view methodName) {
                               GetType().Name());
     return {};
   }
-  return StartRoutine(info->start(*this), std::string(methodName));
+  return StartOwned(info->start(*this), std::string(methodName), info->key);
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
@@ -71,11 +75,14 @@ void Component::Invoke(std::string_view method, float delay) {
 }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
-  if (rate <= 0) {
-    GetWorld().GetLog().Error("InvokeRepeating '{}' on '{}' needs a rate above 0", method, Name());
-    return;
-  }
+  if (!CheckRepeatRate(method, rate)) return;
   GetWorld().Calls().ScheduleMethod(*this, method, delay, rate);
+}
+
+bool Component::CheckRepeatRate(std::string_view method, float rate) const {
+  if (rate > 0) return true;  // false for NaN as well
+  GetWorld().GetLog().Error("InvokeRepeating '{}' on '{}' needs a rate above 0", method, Name());
+  return false;
 }
 
 void Component::CancelInvoke(std::string_view method) {
@@ -95,14 +102,58 @@ bool Component::IsInvoking() const {
 }
 
 bool Component::SendMessage(std::string_view method, const CallArg& arg) {
-  const MethodInfo* info = GetType().FindMethod(method);
+  const MethodInfo* info = GetType().FindMethod(method, KindOf(arg));
   if (!info) {
-    GetWorld().GetLog().Error("'{}' has no method '{}' on type '{}'", Name(), method,
-                              GetType().Name());
+    GetWorld().GetLog().Error("'{}' has no method '{}' taking {} on type '{}'", Name(), method,
+                              ArgKindName(KindOf(arg)), GetType().Name());
     return false;
   }
   info->invoke(*this, arg);
   return true;
+}
+
+// ---- Typed calls
+
+void Component::LogNotOfType(const char* what, const char* typeName) const {
+  GetWorld().GetLog().Error("{} on '{}': the method belongs to {}, not to this {}", what, Name(),
+                            typeName, GetType().Name());
+}
+
+std::string Component::RegisteredName(const MethodKey& key) const {
+  const MethodInfo* info = GetType().FindMethod(key);
+  return info ? info->name : std::string();
+}
+
+std::string Component::RegisteredRoutineName(const MethodKey& key) const {
+  const RoutineMethodInfo* info = GetType().FindRoutine(key);
+  return info ? info->name : std::string();
+}
+
+void Component::ScheduleTyped(const MethodKey& key, std::function<void()> call, float delay,
+                              float rate, bool repeating) {
+  std::string name = RegisteredName(key);
+  if (repeating && !CheckRepeatRate(name, rate)) return;
+  GetWorld().Calls().ScheduleMethod(*this, std::move(name), key, std::move(call), delay, rate);
+}
+
+void Component::CancelTyped(const MethodKey& key) {
+  GetWorld().Calls().Cancel(this, key);
+}
+
+bool Component::IsTypedScheduled(const MethodKey& key) const {
+  return GetWorld().Calls().IsScheduled(this, key);
+}
+
+RoutineHandle Component::StartTyped(Routine routine, const MethodKey& key) {
+  return StartOwned(std::move(routine), RegisteredRoutineName(key), key);
+}
+
+void Component::StopTyped(const MethodKey& key) {
+  GetWorld().Routines().StopMethod(this, key);
+}
+
+bool Component::IsTypedRunning(const MethodKey& key) const {
+  return GetWorld().Routines().IsMethodRunning(this, key);
 }
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/MethodKey.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -80,7 +79,7 @@ class Event {
  private:
   struct Key {
     const void* target = nullptr;
-    std::array<unsigned char, 16> method{};
+    MethodKey method;
     uint64_t id = 0;
     bool operator==(const Key&) const = default;
   };
@@ -92,10 +91,9 @@ class Event {
 
   template <class T, class M>
   static Key KeyOf(T* target, M method) {
-    static_assert(sizeof(M) <= 16, "member function pointer too large");
     Key k;
     k.target = target;
-    std::memcpy(k.method.data(), &method, sizeof(M));
+    k.method = MethodKey::Of(method);
     return k;
   }
 

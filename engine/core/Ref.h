@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 
@@ -22,7 +24,13 @@ class Ref {
 
   T* Get() const { return (_life && _life->alive) ? _ptr : nullptr; }
   T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Dereferencing an absent target is a bug in the caller: stop at once, in every build,
+  // rather than read freed or null memory.
+  T& operator*() const {
+    T* target = Get();
+    if (!target) AbortOnAbsent();
+    return *target;
+  }
   explicit operator bool() const { return Get() != nullptr; }
 
   // Two references are equal when they name the same live target, or are both absent.
@@ -40,6 +48,11 @@ class Ref {
   }
 
  private:
+  [[noreturn]] static void AbortOnAbsent() {
+    std::fputs("Ref: dereferenced a reference whose object is absent or destroyed\n", stderr);
+    std::abort();
+  }
+
   std::shared_ptr<const Lifeline> _life;
   T* _ptr = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -27,6 +29,25 @@ struct WaitRequest {
   uint64_t routine = 0;
 };
 
+class Routine;
+class Object;
+
+namespace detail {
+// A lambda (or other function object) whose call operator is this coroutine. Its captures
+// live in the lambda, not in the coroutine frame, so the lambda must outlive the routine.
+template <class Self, class... A>
+constexpr bool IsRoutineClosure() {
+  using S = std::remove_cvref_t<Self>;
+  if constexpr (!std::is_class_v<S> || std::is_base_of_v<Object, S>) {
+    return false;
+  } else if constexpr (requires(S & s, A & ... a) { s(a...); }) {
+    return std::is_same_v<std::invoke_result_t<S&, A&...>, Routine>;
+  } else {
+    return false;
+  }
+}
+}  // namespace detail
+
 // A timed routine: a C++20 coroutine started on a component with StartRoutine. It runs at
 // once up to its first wait, then the world resumes it when the wait is over.
 //
@@ -38,6 +59,16 @@ class Routine {
   struct promise_type {
     WaitRequest wait;
     std::exception_ptr error;
+    bool madeByClosure = false;
+    std::shared_ptr<void> keepAlive;  // the lambda a closure routine runs in
+
+    promise_type() = default;
+    // The compiler hands a coroutine's own arguments here; for a lambda the first is the
+    // lambda itself.
+    // (g++ 12 deduces a forwarding reference here wrongly: take const references.)
+    template <class Self, class... A>
+    explicit promise_type(const Self&, const A&...)
+        : madeByClosure(detail::IsRoutineClosure<Self, std::remove_cvref_t<A>...>()) {}
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -59,6 +90,15 @@ class Routine {
   ~Routine() { Reset(); }
 
   bool Valid() const { return static_cast<bool>(_handle); }
+  // Made by calling a lambda that does not travel with it: its captures may be gone by the
+  // first resume. StartRoutine(lambda, args...) keeps the lambda in the routine instead.
+  bool Dangles() const {
+    return _handle && _handle.promise().madeByClosure && !_handle.promise().keepAlive;
+  }
+  // Keeps `owner` (the lambda this routine runs in) alive until the routine's frame goes.
+  void KeepAlive(std::shared_ptr<void> owner) {
+    if (_handle) _handle.promise().keepAlive = std::move(owner);
+  }
   // Hands the coroutine over to the scheduler.
   Handle Release() { return std::exchange(_handle, {}); }
 

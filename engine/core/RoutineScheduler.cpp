@@ -18,12 +18,21 @@ RoutineScheduler::~RoutineScheduler() {
   }
 }
 
-RoutineHandle RoutineScheduler::Start(const Object* owner, Routine routine, std::string name) {
+RoutineHandle RoutineScheduler::Start(const Object* owner, Routine routine, std::string name,
+                                      MethodKey method) {
   if (!routine.Valid()) return {};
+  if (routine.Dangles()) {
+    _log.Error(
+        "Routine '{}' not started: it was made by calling a lambda, whose captures are gone by "
+        "its first resume; pass the lambda itself: StartRoutine(lambda, args...)",
+        name);
+    return {};
+  }
   auto entry = std::make_unique<Entry>();
   entry->id = ++_nextId;
   entry->owner = owner;
   entry->name = std::move(name);
+  entry->method = method;
   entry->handle = routine.Release();
   Entry& e = *entry;
   _entries.push_back(std::move(entry));
@@ -51,6 +60,18 @@ void RoutineScheduler::StopNamed(const Object* owner, std::string_view name) {
   for (auto& e : _entries) {
     if (!e->dead && e->owner == owner && e->name == name) Finish(*e);
   }
+}
+
+void RoutineScheduler::StopMethod(const Object* owner, const MethodKey& method) {
+  for (auto& e : _entries) {
+    if (!e->dead && e->owner == owner && e->method == method) Finish(*e);
+  }
+}
+
+bool RoutineScheduler::IsMethodRunning(const Object* owner, const MethodKey& method) const {
+  return std::any_of(_entries.begin(), _entries.end(), [&](const std::unique_ptr<Entry>& e) {
+    return !e->dead && e->owner == owner && e->method == method;
+  });
 }
 
 void RoutineScheduler::StopAllOf(const Object* owner) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/MethodKey.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -23,10 +24,15 @@ class RoutineScheduler {
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-  // Runs the routine up to its first wait. The owner's identity tags it for stopping.
-  RoutineHandle Start(const Object* owner, Routine routine, std::string name = {});
+  // Runs the routine up to its first wait. The owner's identity tags it for stopping, and so
+  // do its name and the member function it came from, when given. A routine made by calling
+  // a lambda that does not travel with it is refused (see Routine::Dangles).
+  RoutineHandle Start(const Object* owner, Routine routine, std::string name = {},
+                      MethodKey method = {});
   void Stop(RoutineHandle handle);
   void StopNamed(const Object* owner, std::string_view name);
+  void StopMethod(const Object* owner, const MethodKey& method);
+  bool IsMethodRunning(const Object* owner, const MethodKey& method) const;
   void StopAllOf(const Object* owner);
   void StopAll();
   void StopWhere(const std::function<bool(const Object*)>& ownerMatches);
@@ -45,6 +51,7 @@ class RoutineScheduler {
     uint64_t id = 0;
     const Object* owner = nullptr;
     std::string name;
+    MethodKey method;
     Routine::Handle handle;
     WaitRequest wait;
     int64_t suspendedFrame = 0;

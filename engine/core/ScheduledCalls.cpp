@@ -1,6 +1,7 @@
 #include "engine/core/ScheduledCalls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,19 +12,39 @@ namespace engine {
 // frame whose clock reads 0.9999999.
 static constexpr double kDueSlack = 1e-5;
 
+bool ScheduledCalls::CheckTiming(std::string_view what, float delay, float repeatRate) const {
+  if (std::isfinite(delay) && std::isfinite(repeatRate)) return true;
+  _log.Error("Cannot schedule '{}': delay {} and rate {} must be finite numbers", what, delay,
+             repeatRate);
+  return false;
+}
+
 bool ScheduledCalls::ScheduleMethod(Object& owner, std::string_view method, float delay,
                                     float repeatRate) {
-  const MethodInfo* info = owner.GetType().FindMethod(method);
+  const MethodInfo* info = owner.GetType().FindMethod(method, ArgKind::None);
   if (!info) {
-    _log.Error("Cannot schedule '{}': type '{}' has no such method", method, owner.GetType().Name());
+    bool takesArgument = owner.GetType().FindMethod(method) != nullptr;
+    _log.Error("Cannot schedule '{}': type '{}' has no such method{}", method,
+               owner.GetType().Name(), takesArgument ? " without an argument" : "");
     return false;
   }
+  Object* target = &owner;
+  return ScheduleMethod(
+      owner, std::string(method), info->key, [info, target] { info->invoke(*target, CallArg{}); },
+      delay, repeatRate);
+}
+
+bool ScheduledCalls::ScheduleMethod(const Object& owner, std::string name, const MethodKey& key,
+                                    std::function<void()> call, float delay, float repeatRate) {
+  if (!CheckTiming(name, delay, repeatRate)) return false;
   Call c;
   c.order = ++_nextOrder;
   c.owner = &owner;
   c.life = owner.Life();
-  c.method = std::string(method);
-  c.info = info;
+  c.isMethod = true;
+  c.method = std::move(name);
+  c.key = key;
+  c.fn = std::move(call);
   c.due = _time.GameTime() + std::max(delay, 0.0f);
   c.repeat = std::max(repeatRate, 0.0f);
   _calls.push_back(std::move(c));
@@ -31,6 +52,7 @@ bool ScheduledCalls::ScheduleMethod(Object& owner, std::string_view method, floa
 }
 
 void ScheduledCalls::ScheduleFunction(const Object* owner, float delay, std::function<void()> fn) {
+  if (!CheckTiming("function", delay, 0)) return;
   Call c;
   c.order = ++_nextOrder;
   c.owner = owner;
@@ -42,13 +64,21 @@ void ScheduledCalls::ScheduleFunction(const Object* owner, float delay, std::fun
 
 void ScheduledCalls::Cancel(const Object* owner, std::string_view method) {
   for (auto& c : _calls) {
-    if (c.owner == owner && c.info && c.method == method) c.cancelled = true;
+    if (c.owner == owner && c.isMethod && !c.method.empty() && c.method == method) {
+      c.cancelled = true;
+    }
+  }
+}
+
+void ScheduledCalls::Cancel(const Object* owner, const MethodKey& key) {
+  for (auto& c : _calls) {
+    if (c.owner == owner && c.isMethod && c.key == key) c.cancelled = true;
   }
 }
 
 void ScheduledCalls::CancelAllOf(const Object* owner) {
   for (auto& c : _calls) {
-    if (c.owner == owner && c.info) c.cancelled = true;
+    if (c.owner == owner && c.isMethod) c.cancelled = true;
   }
 }
 
@@ -60,13 +90,20 @@ void ScheduledCalls::CancelWhere(const std::function<bool(const Object*)>& owner
 
 bool ScheduledCalls::IsScheduled(const Object* owner, std::string_view method) const {
   return std::any_of(_calls.begin(), _calls.end(), [&](const Call& c) {
-    return !c.cancelled && c.owner == owner && c.info && c.method == method;
+    return !c.cancelled && c.owner == owner && c.isMethod && !c.method.empty() &&
+           c.method == method;
+  });
+}
+
+bool ScheduledCalls::IsScheduled(const Object* owner, const MethodKey& key) const {
+  return std::any_of(_calls.begin(), _calls.end(), [&](const Call& c) {
+    return !c.cancelled && c.owner == owner && c.isMethod && c.key == key;
   });
 }
 
 bool ScheduledCalls::IsAnyScheduled(const Object* owner) const {
   return std::any_of(_calls.begin(), _calls.end(),
-                     [&](const Call& c) { return !c.cancelled && c.owner == owner && c.info; });
+                     [&](const Call& c) { return !c.cancelled && c.owner == owner && c.isMethod; });
 }
 
 size_t ScheduledCalls::Count() const {
@@ -74,35 +111,36 @@ size_t ScheduledCalls::Count() const {
       std::count_if(_calls.begin(), _calls.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
+ScheduledCalls::Call* ScheduledCalls::NextDue(double now, uint64_t lastOrder) {
+  Call* next = nullptr;
+  for (auto& c : _calls) {
+    if (c.cancelled || c.order > lastOrder || c.due > now + kDueSlack) continue;
+    if (!next || c.due < next->due || (c.due == next->due && c.order < next->order)) next = &c;
+  }
+  return next;
+}
+
 void ScheduledCalls::RunDue() {
   double now = _time.GameTime();
-  // Collect first: a call may schedule or cancel others. Earlier due times run first.
-  std::vector<std::pair<double, uint64_t>> due;
-  for (auto& c : _calls) {
-    if (!c.cancelled && c.due <= now + kDueSlack) due.emplace_back(c.due, c.order);
-  }
-  if (due.empty()) return;
-  std::sort(due.begin(), due.end());
-  for (const auto& entry : due) {
-    uint64_t order = entry.second;
-    auto it = std::find_if(_calls.begin(), _calls.end(),
-                           [order](const Call& c) { return c.order == order; });
-    if (it == _calls.end() || it->cancelled) continue;
+  // Calls scheduled by a call wait for the next frame; earlier due times run first, and a
+  // repeating call runs as often as its rate says it should have this frame.
+  uint64_t lastOrder = _nextOrder;
+  for (auto& c : _calls) c.runsThisFrame = 0;
+  while (Call* it = NextDue(now, lastOrder)) {
     if (it->life && !it->life->alive) {
       it->cancelled = true;
       continue;
     }
-    Call call = *it;  // the vector may change during the call
-    if (call.repeat > 0) {
-      it->due += call.repeat;
+    std::function<void()> fn = it->fn;  // the vector may change during the call
+    if (it->repeat > 0) {
+      it->due += it->repeat;
+      if (++it->runsThisFrame >= kMaxRepeatsPerFrame && it->due <= now + kDueSlack) {
+        it->due = now + it->repeat + 2 * kDueSlack;  // too far behind: drop the backlog
+      }
     } else {
       it->cancelled = true;
     }
-    if (call.info) {
-      call.info->invoke(*const_cast<Object*>(call.owner), CallArg{});
-    } else if (call.fn) {
-      call.fn();
-    }
+    if (fn) fn();
   }
   std::erase_if(_calls, [](const Call& c) { return c.cancelled; });
 }

@@ -36,6 +36,34 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view name, ArgKind arg) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const auto& m : t->_methods) {
+      if (m.name == name && m.arg == arg) return &m;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const MethodInfo*> TypeInfo::FindOverloads(std::string_view name) const {
+  std::vector<const MethodInfo*> out;
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const auto& m : t->_methods) {
+      if (m.name == name) out.push_back(&m);
+    }
+  }
+  return out;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const MethodKey& key) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const auto& m : t->_methods) {
+      if (m.key == key) return &m;
+    }
+  }
+  return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   std::vector<const FieldInfo*> out;
   if (_base) out = _base->AllFields();
@@ -56,6 +84,15 @@ const RoutineMethodInfo* TypeInfo::FindRoutine(std::string_view name) const {
   for (const TypeInfo* t = this; t; t = t->_base) {
     for (const auto& r : t->_routines) {
       if (r.name == name) return &r;
+    }
+  }
+  return nullptr;
+}
+
+const RoutineMethodInfo* TypeInfo::FindRoutine(const MethodKey& key) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const auto& r : t->_routines) {
+      if (r.key == key) return &r;
     }
   }
   return nullptr;

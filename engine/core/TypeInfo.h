@@ -8,6 +8,7 @@
 
 #include "engine/core/CallArg.h"
 #include "engine/core/Field.h"
+#include "engine/core/MethodKey.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -15,15 +16,24 @@ namespace engine {
 
 // A method that designers and calls by name can reach: no argument or one of CallArg's kinds.
 struct MethodInfo {
+  MethodInfo(std::string name, ArgKind arg, std::function<void(Object&, const CallArg&)> invoke,
+             MethodKey key = {})
+      : name(std::move(name)), arg(arg), invoke(std::move(invoke)), key(key) {}
+
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Object&, const CallArg&)> invoke;
+  MethodKey key;  // the member pointer it was registered with
 };
 
 // A method that returns a routine, for starting routines by name.
 struct RoutineMethodInfo {
+  RoutineMethodInfo(std::string name, std::function<Routine(Object&)> start, MethodKey key = {})
+      : name(std::move(name)), start(std::move(start)), key(key) {}
+
   std::string name;
   std::function<Routine(Object&)> start;
+  MethodKey key;
 };
 
 // What the engine knows of a component or data-asset type: its name, how to make one, and
@@ -36,9 +46,14 @@ class TypeInfo {
   const TypeInfo* Base() const { return _base; }
   bool IsA(const TypeInfo& other) const;
 
-  // Looks through this type and its bases.
+  // Look through this type and its bases. A name may have overloads, one per argument kind:
+  // the first form returns the first one found, the second the one taking `arg`.
   const MethodInfo* FindMethod(std::string_view name) const;
+  const MethodInfo* FindMethod(std::string_view name, ArgKind arg) const;
+  std::vector<const MethodInfo*> FindOverloads(std::string_view name) const;
+  const MethodInfo* FindMethod(const MethodKey& key) const;
   const RoutineMethodInfo* FindRoutine(std::string_view name) const;
+  const RoutineMethodInfo* FindRoutine(const MethodKey& key) const;
 
   std::unique_ptr<Object> Create() const { return _factory ? _factory() : nullptr; }
   bool CanCreate() const { return static_cast<bool>(_factory); }

@@ -33,7 +33,8 @@ class TypeBuilder {
 
   TypeBuilder& Method(std::string name, void (T::*m)()) {
     _info.AddMethod({std::move(name), ArgKind::None,
-                     [m](Object& o, const CallArg&) { (static_cast<T&>(o).*m)(); }});
+                     [m](Object& o, const CallArg&) { (static_cast<T&>(o).*m)(); },
+                     MethodKey::Of(m)});
     return *this;
   }
   TypeBuilder& Method(std::string name, void (T::*m)(bool)) {
@@ -52,10 +53,12 @@ class TypeBuilder {
     return Add<std::string>(std::move(name), ArgKind::String, m);
   }
   TypeBuilder& Method(std::string name, void (T::*m)(Object*)) {
-    _info.AddMethod({std::move(name), ArgKind::Object, [m](Object& o, const CallArg& a) {
+    _info.AddMethod({std::move(name), ArgKind::Object,
+                     [m](Object& o, const CallArg& a) {
                        auto* ref = std::get_if<Ref<Object>>(&a);
                        (static_cast<T&>(o).*m)(ref ? ref->Get() : nullptr);
-                     }});
+                     },
+                     MethodKey::Of(m)});
     return *this;
   }
   // A serialisable field: data files set it by this name.
@@ -67,17 +70,20 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Routine(std::string name, engine::Routine (T::*m)()) {
-    _info.AddRoutine({std::move(name), [m](Object& o) { return (static_cast<T&>(o).*m)(); }});
+    _info.AddRoutine(
+        {std::move(name), [m](Object& o) { return (static_cast<T&>(o).*m)(); }, MethodKey::Of(m)});
     return *this;
   }
 
  private:
   template <class A, class M>
   TypeBuilder& Add(std::string name, ArgKind kind, M m) {
-    _info.AddMethod({std::move(name), kind, [m](Object& o, const CallArg& a) {
+    _info.AddMethod({std::move(name), kind,
+                     [m](Object& o, const CallArg& a) {
                        auto* v = std::get_if<A>(&a);
                        (static_cast<T&>(o).*m)(v ? *v : A{});
-                     }});
+                     },
+                     MethodKey::Of(m)});
     return *this;
   }
   TypeInfo& _info;
@@ -98,14 +104,14 @@ const TypeInfo& RegisterType(const char* name, const TypeInfo* base,
 }  // namespace engine
 
 // Inside a class body: declares its type information. `Base` is the registered base class.
-#define SKEETER_TYPE(Class, BaseClass)              \
- public:                                            \
-  using BaseType = BaseClass;                       \
-  static const ::engine::TypeInfo& StaticType();    \
+#define SKEETER_TYPE(Class, BaseClass)                 \
+ public:                                               \
+  using BaseType = BaseClass;                          \
+  static const ::engine::TypeInfo& StaticType();       \
   const ::engine::TypeInfo& GetType() const override { \
-    return Class::StaticType();                     \
-  }                                                 \
-                                                    \
+    return Class::StaticType();                        \
+  }                                                    \
+                                                       \
  private:
 
 // In the class's .cpp, inside its namespace, followed by the block that describes it:

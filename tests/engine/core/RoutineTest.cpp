@@ -93,7 +93,7 @@ TEST(Routines, EveryWaitKindResumesAtItsPhase) {
     log.push_back("until:" + std::to_string(world.GetTime().FrameCount()));
   };
   world.RunFrame(0.0);  // frame 1
-  h->StartRoutine(body());
+  h->StartRoutine(body);
   world.RunFrame(0.0);   // frame 2: end of frame; no fixed step (no time)
   world.RunFrame(0.0);   // frame 3
   world.RunFrame(0.02);  // frame 4: a fixed step
@@ -110,7 +110,7 @@ TEST(Routines, AwaitingAnotherRoutineWaitsForItsEnd) {
     co_await h->StartRoutine(h->GameWait(0.3));
     h->log.push_back("after");
   };
-  h->StartRoutine(outer());
+  h->StartRoutine(outer);
   for (int i = 0; i < 2; ++i) world.RunFrame(0.1);
   EXPECT_TRUE(h->log.empty());
   for (int i = 0; i < 3; ++i) world.RunFrame(0.1);
@@ -185,7 +185,7 @@ TEST(Routines, StoppingItselfFromInsideIsSafe) {
     co_await NextFrame{};
     h->log.push_back("never");
   };
-  h->StartRoutine(body());
+  h->StartRoutine(body);
   world.RunFrame(0.0);
   world.RunFrame(0.0);
   EXPECT_EQ(h->log, (std::vector<std::string>{"still here"}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/World.h"
 #include "support/TestWorld.h"
 
@@ -78,4 +80,62 @@ TEST(ScheduledCalls, UnknownMethodIsReportedWithTypeAndName) {
   EXPECT_FALSE(lamp->IsInvoking());
   EXPECT_NE(error.find("Lamp"), std::string::npos);
   EXPECT_NE(error.find("Flsh"), std::string::npos);
+}
+
+TEST(ScheduledCalls, NonFiniteDelaysAndRatesAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float delay, rate;
+  } cases[] = {{nan, 0}, {inf, 0}, {0, nan}, {nan, 0.1f}};
+  for (const Case& c : cases) {
+    World world = MakeWorld();
+    int errors = 0;
+    world.GetLog().AddSink(
+        [&](engine::LogLevel l, std::string_view) { errors += l == engine::LogLevel::Error; });
+    auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();
+    if (c.rate == 0) {
+      lamp->Invoke("Flash", c.delay);
+    } else {
+      lamp->InvokeRepeating("Flash", c.delay, c.rate);
+    }
+    EXPECT_FALSE(lamp->IsInvoking()) << c.delay << " " << c.rate;
+    EXPECT_EQ(errors, 1) << c.delay << " " << c.rate;
+  }
+}
+
+TEST(ScheduledCalls, RepeatsFasterThanTheFrameRateCatchUpWithinTheFrame) {
+  struct Case {
+    float rate;
+    double frame;
+    int frames;
+    int expected;
+  } cases[] = {
+      {0.005f, 0.02, 50, 200},  // four a frame at 50 fps
+      {0.1f, 0.02, 50, 10},     // one every fifth frame
+  };
+  for (const Case& c : cases) {
+    World world = MakeWorld();
+    auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();
+    lamp->InvokeRepeating("Flash", c.rate, c.rate);
+    for (int i = 0; i < c.frames; ++i) world.RunFrame(c.frame);
+    EXPECT_EQ(lamp->flashes, c.expected) << c.rate;
+  }
+}
+
+TEST(ScheduledCalls, AHitchIsMadeUpInOneFrameAndABigBacklogIsDropped) {
+  World world = MakeWorld();
+  auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();
+  lamp->InvokeRepeating("Flash", 0.1f, 0.1f);
+  world.RunFrame(0.3);  // a hitch: due at 0.1, 0.2 and 0.3
+  EXPECT_EQ(lamp->flashes, 3);
+  world.RunFrame(0.02);
+  EXPECT_EQ(lamp->flashes, 3);  // not one more a frame for frames after
+
+  auto* fast = world.CreateObject("f")->AddComponent<Lamp>();
+  fast->InvokeRepeating("Flash", 0.0f, 0.001f);
+  world.RunFrame(0.3);  // 300 due
+  EXPECT_EQ(fast->flashes, engine::ScheduledCalls::kMaxRepeatsPerFrame);
+  world.RunFrame(0.01);
+  EXPECT_NEAR(fast->flashes, engine::ScheduledCalls::kMaxRepeatsPerFrame + 10, 1);
 }
