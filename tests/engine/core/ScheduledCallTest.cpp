@@ -89,7 +89,7 @@ TEST(ScheduledCalls, NonFiniteDelaysAndRatesAreRefused) {
     float delay, rate;
   } cases[] = {{nan, 0}, {inf, 0}, {0, nan}, {nan, 0.1f}};
   for (const Case& c : cases) {
-    World world = MakeWorld();
+    World world = QuietWorld();
     int errors = 0;
     world.GetLog().AddSink(
         [&](engine::LogLevel l, std::string_view) { errors += l == engine::LogLevel::Error; });
@@ -115,7 +115,7 @@ TEST(ScheduledCalls, RepeatsFasterThanTheFrameRateCatchUpWithinTheFrame) {
       {0.1f, 0.02, 50, 10},     // one every fifth frame
   };
   for (const Case& c : cases) {
-    World world = MakeWorld();
+    World world = QuietWorld();
     auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();
     lamp->InvokeRepeating("Flash", c.rate, c.rate);
     for (int i = 0; i < c.frames; ++i) world.RunFrame(c.frame);
@@ -124,7 +124,7 @@ TEST(ScheduledCalls, RepeatsFasterThanTheFrameRateCatchUpWithinTheFrame) {
 }
 
 TEST(ScheduledCalls, AHitchIsMadeUpInOneFrameAndABigBacklogIsDropped) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* lamp = world.CreateObject("l")->AddComponent<Lamp>();
   lamp->InvokeRepeating("Flash", 0.1f, 0.1f);
   world.RunFrame(0.3);  // a hitch: due at 0.1, 0.2 and 0.3

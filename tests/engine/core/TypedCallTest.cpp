@@ -2,11 +2,13 @@
 
 #include "engine/core/World.h"
 #include "support/LogCapture.h"
+#include "support/TestWorld.h"
 
 using engine::NextFrame;
 using engine::Routine;
 using engine::World;
 using testing_support::LogCapture;
+using testing_support::QuietWorld;
 
 namespace {
 
@@ -40,14 +42,10 @@ struct Other : engine::Component {
   void Poke() {}
 };
 
-World MakeWorld() {
-  return World(engine::WorldOptions{.echoLogToStderr = false});
-}
-
 }  // namespace
 
 TEST(TypedCalls, InvokeByMemberPointerMeetsTheByNameForm) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* bell = world.CreateObject("b")->AddComponent<Bell>();
   bell->Invoke(&Bell::Ring, 0.2f);
   EXPECT_TRUE(bell->IsInvoking(&Bell::Ring));
@@ -68,7 +66,7 @@ TEST(TypedCalls, InvokeByMemberPointerMeetsTheByNameForm) {
 }
 
 TEST(TypedCalls, UnregisteredMethodsRunAndCancelByPointerOnly) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* bell = world.CreateObject("b")->AddComponent<Bell>();
   bell->InvokeRepeating(&Bell::Knock, 0, 0.1f);
   EXPECT_TRUE(bell->IsInvoking(&Bell::Knock));
@@ -82,7 +80,7 @@ TEST(TypedCalls, UnregisteredMethodsRunAndCancelByPointerOnly) {
 }
 
 TEST(TypedCalls, AMethodOfAnotherTypeIsRefused) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   LogCapture log(world.GetLog());
   auto* o = world.CreateObject("b");
   auto* bell = o->AddComponent<Bell>();
@@ -93,7 +91,7 @@ TEST(TypedCalls, AMethodOfAnotherTypeIsRefused) {
 }
 
 TEST(TypedCalls, RoutinesStartAndStopByMemberPointer) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* bell = world.CreateObject("b")->AddComponent<Bell>();
   bell->StartRoutine(&Bell::Chime);
   bell->StartRoutine(&Bell::Toll, 5, std::string("dong"));
@@ -113,7 +111,7 @@ TEST(TypedCalls, RoutinesStartAndStopByMemberPointer) {
 }
 
 TEST(TypedCalls, LambdaRoutinesKeepTheirCaptures) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   auto* bell = world.CreateObject("b")->AddComponent<Bell>();
   // The lambda is a temporary and its capture a copy: both must live in the routine.
   bell->StartRoutine(
@@ -130,7 +128,7 @@ TEST(TypedCalls, LambdaRoutinesKeepTheirCaptures) {
 }
 
 TEST(TypedCalls, ARoutineMadeByCallingALambdaIsRefused) {
-  World world = MakeWorld();
+  World world = QuietWorld();
   LogCapture log(world.GetLog());
   auto* bell = world.CreateObject("b")->AddComponent<Bell>();
   int n = 3;
