@@ -14,9 +14,18 @@ WINDOW_TOP = 2.1
 NAV = {"agentRadius": 0.3, "agentHeight": 1.8, "agentMaxClimb": 0.3, "agentMaxSlope": 40,
        "cellSize": 0.1, "cellHeight": 0.05, "cacheFile": "House.navmesh"}
 
+# The key light: its object's rotation (pitch down, then yaw; it shines along its forward).
+SUN = {
+    "rotation": [38, -50, 0],
+    "light": {"color": "#FFE6C4", "intensity": 0.75, "shadows": "Soft", "shadowStrength": 0.8,
+              "shadowDistance": 18},
+    "ambient": {"ambientSky": "#C9C4D6", "ambientGround": "#9C8572", "fog": True,
+                "fogColor": "#F3E6D3", "fogStart": 9, "fogEnd": 32},
+}
+
 PAINT = {
     "Exterior": "#F3E6D3", "Living": "#F5DDB4", "Kitchen": "#CFE9D6", "Hall": "#EBDCC6",
-    "Parents": "#DCCDEA", "Child": "#C8E1F3", "Bathroom": "#BFE4E4",
+    "Parents": "#DCCDEA", "Child": "#A9D5F2", "Bathroom": "#BFE4E4",
 }
 
 
@@ -213,6 +222,16 @@ def heater(width, height, y):
              "#E2E2DA", collide=False, material="HeaterFin") for i in range(8)]
 
 
+def picture(width, height, y, frame, canvas, motif):
+    """A framed picture hanging on the wall behind it (its back at z = 0, facing +z)."""
+    return [part("Frame", (0, y, 0.015), (width, height, 0.03), frame),
+            part("Canvas", (0, y, 0.031), (width - 0.08, height - 0.08, 0.004), canvas,
+                 collide=False),
+            part("Motif", (width * 0.12, y + height * 0.08, 0.034),
+                 (min(width, height) * 0.38, min(width, height) * 0.38, 0.004), motif,
+                 primitive="Sphere", collide=False)]
+
+
 def F(room, name, at, yaw, parts, **kw):
     return {"room": room, "name": name, "at": [at[0], 0, at[1]], "yaw": yaw, "parts": parts, **kw}
 
@@ -235,6 +254,8 @@ FURNITURE = [
     F("Living", "Bookshelf", (-0.24, -4.2), -90, shelf(1.2, 0.35, 1.9, "#9C6B43", 4)),
     F("Living", "Rug", (-5.0, -2.4), 0, [
         part("Rug", (0, 0.004, 0), (2.3, 0.008, 1.6), "#E7C46A", collide=False)], nav=False),
+    F("Living", "Picture", (-5.0, -0.46), 180, picture(0.9, 0.6, 1.6, "#8C6A4F", "#F2E2B6",
+                                                         "#E07A3F"), nav=False),
     F("Living", "Plant", (-0.45, -0.9), 0, plant("#C1663F", "#4E9A4A", 1.1)),
     F("Living", "Heater", (-2.5, -4.86), 0, heater(1.0, 0.55, 0.4)),
     # Kitchen: the counter run on the south wall, fridge, the dining corner to the east.
@@ -256,11 +277,19 @@ FURNITURE = [
     F("Kitchen", "ChairSouthEast", (5.85, -3.43), 0, chair("#D98C3F")),
     # The soup chair is walked to: it is no obstacle to the humans' navigation.
     F("Kitchen", "ChairSoup", (4.45, -2.7), 90, chair("#D98C3F"), nav=False),
+    F("Kitchen", "Clock", (4.5, -0.46), 180, [
+        part("Face", (0, 1.9, 0.02), (0.34, 0.34, 0.04), "#FFFFFF", primitive="Sphere"),
+        part("Hands", (0.04, 1.92, 0.045), (0.12, 0.02, 0.005), "#2B2D33", collide=False)],
+      nav=False),
     F("Kitchen", "Plant", (6.6, -4.6), 0, plant("#3E7CB1", "#5DAA52")),
     # Hall.
     F("Hall", "Console", (-5.5, 1.16), 180, table(1.0, 0.35, 0.8, "#9C6B43")),
     F("Hall", "Runner", (0.0, 0.5), 0, [
         part("Rug", (0, 0.004, 0), (7.0, 0.008, 0.8), "#B5514B", collide=False)], nav=False),
+    F("Hall", "PictureWest", (-5.5, 1.34), 180, picture(0.6, 0.8, 1.6, "#2B2D33", "#E9C46A",
+                                                         "#2A9D8F"), nav=False),
+    F("Hall", "PictureEast", (5.0, 1.34), 180, picture(0.8, 0.6, 1.6, "#2B2D33", "#F4A261",
+                                                        "#264653"), nav=False),
     F("Hall", "Plant", (6.6, 0.0), 0, plant("#C1663F", "#3F8F4A", 1.2)),
     # Parents' bedroom.
     F("Parents", "DoubleBed", (-4.2, 3.9), 180, bed(1.6, 2.0, "#8D6748", "#7FA7D9")),
@@ -275,6 +304,8 @@ FURNITURE = [
     F("Parents", "Rug", (-4.2, 2.5), 0, [
         part("Rug", (0, 0.004, 0), (1.8, 0.008, 1.0), "#9FC7A9", collide=False)], nav=False),
     F("Parents", "Heater", (-6.86, 4.1), 90, heater(0.8, 0.5, 0.4)),
+    F("Parents", "Picture", (-2.06, 3.3), -90, picture(0.7, 0.5, 1.55, "#FFFFFF", "#9FC7D9",
+                                                        "#4E7F52"), nav=False),
     # Bathroom: toilet, sink, standing shower, jacuzzi.
     F("Bathroom", "Toilet", (-1.5, 4.57), 180, [
         part("Bowl", (0, 0.2, 0.05), (0.38, 0.4, 0.5), WHITE),
@@ -308,6 +339,10 @@ FURNITURE = [
     F("Child", "ToyBox", (4.6, 4.65), 180, [
         part("Box", (0, 0.2, 0), (0.6, 0.4, 0.4), "#E85D75"),
         part("Lid", (0, 0.415, 0), (0.62, 0.03, 0.42), "#F39C4A", collide=False)]),
+    F("Child", "PictureRainbow", (5.0, 1.46), 0, picture(0.8, 0.6, 1.5, "#FFFFFF", "#7EC8E3",
+                                                          "#FFD23F"), nav=False),
+    F("Child", "PictureRocket", (2.06, 2.3), 90, picture(0.5, 0.7, 1.55, "#E85D75", "#2E4A7D",
+                                                          "#F5F5F5"), nav=False),
     F("Child", "Rug", (4.5, 3.1), 0, [
         part("Rug", (0, 0.004, 0), (1.4, 0.008, 1.4), "#9FD08E", primitive="Cylinder",
              collide=False)], nav=False),

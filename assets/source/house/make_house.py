@@ -19,7 +19,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 from house_layout import (  # noqa: E402
     CEILING, DOORS, FURNITURE, ROOMS, SAFE_AREAS, TASK_SPOTS, ANCHORS, WALLS, LAMP_SHADES,
-    WINDOW_BOTTOM, WINDOW_TOP, DOOR_HEIGHT, DOOR_OPEN_YAW, NAV, MODELS)
+    WINDOW_BOTTOM, WINDOW_TOP, DOOR_HEIGHT, DOOR_OPEN_YAW, NAV, MODELS, SUN)
 
 MATERIAL_DIR = "materials/house"
 materials = {}
@@ -336,8 +336,23 @@ def anchor_objects():
 
 
 def lights():
-    """Warm light fittings that glow (the renderer's key light is the sun through the windows)."""
-    return []
+    """The afternoon sun, low from the south-east so it falls in through the south and east
+    windows; a warm sky/ground ambient keeps the rooms without sun readable."""
+    return {"name": "Sun", "rotation": SUN["rotation"], "components": [
+        {"type": "Light", **SUN["light"]}, {"type": "SceneLighting", **SUN["ambient"]}]}
+
+
+def garden():
+    """Lawn and a hedge round the house, only to be seen through the windows."""
+    grass = material("Lawn", "#8CC474")
+    hedge = material("Hedge", "#5E9E55")
+    return {"name": "Garden", "children": [
+        box_visual("Lawn", [0, -0.06, 0], [60, 0.1, 60], grass),
+        box_visual("HedgeSouth", [0, 0.6, -9], [30, 1.2, 1.0], hedge),
+        box_visual("HedgeNorth", [0, 0.6, 9], [30, 1.2, 1.0], hedge),
+        box_visual("HedgeEast", [12, 0.6, 0], [1.0, 1.2, 18], hedge),
+        box_visual("HedgeWest", [-12, 0.6, 0], [1.0, 1.2, 18], hedge),
+    ]}
 
 
 def house():
@@ -351,6 +366,8 @@ def house():
             {"name": "Furniture", "children": furniture_objects()},
             {"name": "SafeAreas", "children": safe_area_objects()},
             {"name": "Anchors", "children": anchor_objects()},
+            lights(),
+            garden(),
         ],
     }
 
