@@ -216,7 +216,7 @@ def furniture_objects():
         lo, hi = [1e9] * 3, [-1e9] * 3
         for p in f["parts"]:
             name, center, size, color = p["name"], p["at"], p["size"], p["color"]
-            mat = material(p.get("material", f"{f['name']}{name}"), color,
+            mat = material(p.get("material", f"{f['room']}{f['name']}{name}"), color,
                            p.get("shader", "Lit"))
             prim = p.get("primitive", "Cube")
             collide = p.get("collide", True)
