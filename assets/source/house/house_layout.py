@@ -466,5 +466,26 @@ ANCHORS = {
         ("Waypoint_Bathroom0", (0.6, 0, 3.2), None), ("Waypoint_Bathroom1", (-1.0, 0, 3.75), None)],
 }
 
-# Furniture that a model will draw once its .glb exists (name -> models/furniture/<file>).
-MODELS = {}
+# Pieces drawn by a model (assets/models/furniture/<model>.glb, built from the same parts by
+# assets/source/models/furniture/); the others draw their parts as boxes.
+MODELS = {
+    ("Living", "Sofa"): "Sofa", ("Living", "CoffeeTable"): "CoffeeTable",
+    ("Living", "TvStand"): "TvStand", ("Living", "Armchair"): "Armchair",
+    ("Living", "Bookshelf"): "Bookshelf", ("Living", "Rug"): "Rug", ("Living", "Plant"): "Plant",
+    ("Living", "Heater"): "Heater", ("Living", "FloorLamp"): "FloorLamp",
+    ("Kitchen", "CounterLeft"): "KitchenCounterSink", ("Kitchen", "Stove"): "Stove",
+    ("Kitchen", "CounterRight"): "KitchenCounter", ("Kitchen", "Fridge"): "Fridge",
+    ("Kitchen", "DiningTable"): "DiningTable", ("Kitchen", "ChairNorthWest"): "Chair",
+    ("Kitchen", "ChairNorthEast"): "Chair", ("Kitchen", "ChairSouthWest"): "Chair",
+    ("Kitchen", "ChairSouthEast"): "Chair", ("Kitchen", "ChairSoup"): "Chair",
+    ("Kitchen", "PendantLamp"): "PendantLamp",
+    ("Hall", "Console"): "Console", ("Hall", "Plant"): "Plant",
+    ("Parents", "DoubleBed"): "DoubleBed", ("Parents", "NightstandLeft"): "Nightstand",
+    ("Parents", "NightstandRight"): "Nightstand", ("Parents", "Wardrobe"): "Wardrobe",
+    ("Parents", "TableLampLeft"): "TableLamp", ("Parents", "TableLampRight"): "TableLamp",
+    ("Bathroom", "Toilet"): "Toilet", ("Bathroom", "Sink"): "Sink",
+    ("Bathroom", "Shower"): "Shower", ("Bathroom", "Jacuzzi"): "Jacuzzi",
+    ("Bathroom", "TowelHeater"): "TowelHeater",
+    ("Child", "ChildBed"): "ChildBed", ("Child", "Desk"): "Desk",
+    ("Child", "DeskChair"): "DeskChair", ("Child", "ToyBox"): "ToyBox",
+}

@@ -212,6 +212,7 @@ def furniture_objects():
     rooms = {}
     for f in FURNITURE:
         yaw = f.get("yaw", 0)
+        model = MODELS.get((f["room"], f["name"]))
         parts = []
         lo, hi = [1e9] * 3, [-1e9] * 3
         for p in f["parts"]:
@@ -222,6 +223,8 @@ def furniture_objects():
             collide = p.get("collide", True)
             o = {"name": name, "position": rnd(center)}
             comps = []
+            if model and not collide:
+                continue  # only drawn, and the model draws it
             if collide:
                 o["layer"] = "Furniture"
                 comps.append({"type": "BoxCollider", "size": rnd(size)})
@@ -229,9 +232,12 @@ def furniture_objects():
                     lo[k] = min(lo[k], center[k] - size[k] / 2)
                     hi[k] = max(hi[k], center[k] + size[k] / 2)
             o["components"] = comps
-            o["children"] = [box_visual("Look", [0, 0, 0], size, mat, prim,
-                                        p.get("rotation"))]
+            if not model:
+                o["children"] = [box_visual("Look", [0, 0, 0], size, mat, prim,
+                                            p.get("rotation"))]
             parts.append(o)
+        if model:
+            parts.append(model_child(model))
         comps = []
         if f.get("nav", True) and lo[0] < hi[0]:
             foot = f.get("footprint")
@@ -244,12 +250,15 @@ def furniture_objects():
                           "size": rnd(s)})
         item = {"name": f["name"], "position": rnd(f["at"]), "rotation": [0, yaw, 0],
                 "components": comps, "children": parts}
-        if f["name"] in MODELS:
-            item["tag"] = "Furniture"
         rooms.setdefault(f["room"], []).append(item)
     for shade in LAMP_SHADES:
         rooms.setdefault(shade["room"], []).append(lamp_shade(shade))
     return [{"name": room, "children": items} for room, items in rooms.items()]
+
+
+def model_child(model):
+    """The piece's model, its origin on the floor under the piece, facing the piece's front."""
+    return {"name": "Model", "model": f"models/furniture/{model}.glb"}
 
 
 def lamp_shade(s):
@@ -294,6 +303,11 @@ def lamp_shade(s):
                               visual=material("LampBase", "#7B6A5A")))
         comps.append({"type": "NavMeshSource", "kind": "NotWalkable", "center": rnd(c),
                       "size": rnd(size)})
+    model = MODELS.get((s["room"], s["name"]))
+    if model:  # the colliders stay; the model draws shade, stem, base and bulb
+        for c in children:
+            c.pop("children", None)
+        children = [c for c in children if c["name"] != "Bulb"] + [model_child(model)]
     return {"name": s["name"], "position": rnd(s["at"]), "components": comps,
             "children": children}
 

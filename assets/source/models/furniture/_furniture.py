@@ -24,11 +24,17 @@ import modelkit as mk  # noqa: E402
 import house_layout as layout  # noqa: E402
 
 
+def linear(v):
+    """The layout's colours are display (sRGB) values; Blender and glTF want linear ones."""
+    return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+
+
 def rgba(color):
     if isinstance(color, str):
         c = color.lstrip("#")
-        return tuple(int(c[i:i + 2], 16) / 255 for i in (0, 2, 4)) + (1.0,)
-    return tuple(color) + ((1.0,) if len(color) == 3 else ())
+        color = [int(c[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    rgb = tuple(linear(v) for v in color[:3])
+    return rgb + (color[3] if len(color) > 3 else 1.0,)
 
 
 def to_blender(v):
