@@ -10,10 +10,11 @@
 
 namespace engine {
 
-// The local transform value a curve drives. Rotations are euler degrees, so a key can swing
-// a limb further than half a turn.
-enum class ClipProperty { Position, Rotation, Scale };
-SKEETER_ENUM(ClipProperty, Position, Rotation, Scale)
+// The local transform value a curve drives. Rotation keys are euler degrees, so a key can
+// swing a limb further than half a turn; Quaternion keys are rotations blended by slerp (the
+// shorter way round), as skeletal clips from models carry them. Both drive the rotation.
+enum class ClipProperty { Position, Rotation, Scale, Quaternion };
+SKEETER_ENUM(ClipProperty, Position, Rotation, Scale, Quaternion)
 
 struct ClipKey {
   float time = 0;
@@ -21,16 +22,31 @@ struct ClipKey {
   SKEETER_RECORD(ClipKey)
 };
 
+struct ClipQuatKey {
+  float time = 0;
+  Quat value{1, 0, 0, 0};
+  SKEETER_RECORD(ClipQuatKey)
+};
+
 // One property of one transform below the animated object ("" is the object itself,
-// "Body/Arm" a child path), keyed over time and interpolated linearly between keys.
+// "Body/Arm" a child path), keyed over time and interpolated between keys: linearly, or by
+// slerp for Quaternion curves, whose keys are `rotations`.
 struct ClipCurve {
   std::string path;
   ClipProperty property = ClipProperty::Position;
-  std::vector<ClipKey> keys;  // sorted by time once loaded
+  std::vector<ClipKey> keys;           // sorted by time once loaded
+  std::vector<ClipQuatKey> rotations;  // Quaternion curves only; sorted, unit length
   SKEETER_RECORD(ClipCurve)
 
-  // Holds the first key before it and the last after it; zero without keys.
-  Vec3 Sample(float time) const;
+  bool DrivesRotation() const {
+    return property == ClipProperty::Rotation || property == ClipProperty::Quaternion;
+  }
+  // Holds the first key before it and the last after it; zero without keys. `cursor`, when
+  // given, remembers where the last sample fell, so playing forward skips the search.
+  Vec3 Sample(float time, size_t* cursor = nullptr) const;
+  // The rotation of a Rotation or Quaternion curve (identity without keys).
+  Quat SampleRotation(float time, size_t* cursor = nullptr) const;
+  float LastKeyTime() const;
 };
 
 // A call by name at a point of the clip, made on the animated object's components.

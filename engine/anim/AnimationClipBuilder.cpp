@@ -19,7 +19,7 @@ AnimationClipBuilder& AnimationClipBuilder::Loop(bool loop) {
 
 AnimationClipBuilder& AnimationClipBuilder::Curve(std::string path, ClipProperty property,
                                                   std::vector<ClipKey> keys) {
-  _clip->curves.push_back({std::move(path), property, std::move(keys)});
+  _clip->curves.push_back({std::move(path), property, std::move(keys), {}});
   return *this;
 }
 
@@ -33,6 +33,13 @@ AnimationClipBuilder& AnimationClipBuilder::Rotation(std::string path, std::vect
 
 AnimationClipBuilder& AnimationClipBuilder::Scale(std::string path, std::vector<ClipKey> keys) {
   return Curve(std::move(path), ClipProperty::Scale, std::move(keys));
+}
+
+AnimationClipBuilder& AnimationClipBuilder::Quaternion(std::string path,
+                                                       std::vector<ClipQuatKey> keys) {
+  ClipCurve curve{std::move(path), ClipProperty::Quaternion, {}, std::move(keys)};
+  _clip->curves.push_back(std::move(curve));
+  return *this;
 }
 
 AnimationClipBuilder& AnimationClipBuilder::Swing(std::string path, Vec3 fromDegrees,

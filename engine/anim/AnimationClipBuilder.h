@@ -24,6 +24,8 @@ class AnimationClipBuilder {
   // Keys in euler degrees.
   AnimationClipBuilder& Rotation(std::string path, std::vector<ClipKey> keys);
   AnimationClipBuilder& Scale(std::string path, std::vector<ClipKey> keys);
+  // Rotations as quaternions, blended by slerp.
+  AnimationClipBuilder& Quaternion(std::string path, std::vector<ClipQuatKey> keys);
   // From one rotation to the other at half the length and back at the end, so a loop swings
   // to and fro. Uses the length set so far.
   AnimationClipBuilder& Swing(std::string path, Vec3 fromDegrees, Vec3 toDegrees);

@@ -45,6 +45,8 @@ void AnimatorPose::Bind(const AnimatorController& controller, Transform& root,
 }
 
 int AnimatorPose::SlotFor(Transform& target, ClipProperty property) {
+  // Euler and quaternion curves drive the same rotation.
+  if (property == ClipProperty::Quaternion) property = ClipProperty::Rotation;
   for (size_t i = 0; i < _slots.size(); ++i) {
     if (_slots[i].target.Get() == &target && _slots[i].property == property) {
       return static_cast<int>(i);
@@ -58,6 +60,7 @@ int AnimatorPose::SlotFor(Transform& target, ClipProperty property) {
       slot.rest.vec = target.LocalPosition();
       break;
     case ClipProperty::Rotation:
+    case ClipProperty::Quaternion:
       slot.rest.rot = target.LocalRotation();
       break;
     case ClipProperty::Scale:
@@ -72,15 +75,14 @@ void AnimatorPose::Begin() {
   for (Slot& s : _slots) s.current = s.rest;
 }
 
-void AnimatorPose::Sample(const StateBindings& bindings, float time, std::vector<Value>& out,
+void AnimatorPose::Sample(StateBindings& bindings, float time, std::vector<Value>& out,
                           uint8_t bit) {
-  for (const CurveBinding& b : bindings) {
-    Vec3 v = b.curve->Sample(time);
+  for (CurveBinding& b : bindings) {
     Value& value = out[static_cast<size_t>(b.slot)];
-    if (b.curve->property == ClipProperty::Rotation) {
-      value.rot = QuatFromEuler(v);
+    if (b.curve->DrivesRotation()) {
+      value.rot = b.curve->SampleRotation(time, &b.cursor);
     } else {
-      value.vec = v;
+      value.vec = b.curve->Sample(time, &b.cursor);
     }
     uint8_t& driven = _driven[static_cast<size_t>(b.slot)];
     if (driven == 0) _touched.push_back(b.slot);
@@ -104,7 +106,7 @@ AnimatorPose::Value AnimatorPose::Blend(ClipProperty property, const Value& a, c
 void AnimatorPose::AddLayer(int layer, int state, float stateTime, int next, float nextTime,
                             float fade, float weight) {
   if (layer < 0 || layer >= static_cast<int>(_bindings.size())) return;
-  const auto& states = _bindings[static_cast<size_t>(layer)];
+  auto& states = _bindings[static_cast<size_t>(layer)];
   auto valid = [&](int s) { return s >= 0 && s < static_cast<int>(states.size()); };
   _touched.clear();
   if (valid(state)) Sample(states[static_cast<size_t>(state)], stateTime, _stateValues, kByState);
@@ -136,6 +138,7 @@ void AnimatorPose::Write() const {
         t->SetLocalPosition(s.current.vec);
         break;
       case ClipProperty::Rotation:
+      case ClipProperty::Quaternion:
         t->SetLocalRotation(s.current.rot);
         break;
       case ClipProperty::Scale:

@@ -49,11 +49,12 @@ class AnimatorPose {
   struct CurveBinding {
     const ClipCurve* curve = nullptr;
     int slot = -1;
+    size_t cursor = 0;  // where the last sample fell among the keys
   };
   using StateBindings = std::vector<CurveBinding>;
 
   int SlotFor(Transform& target, ClipProperty property);
-  void Sample(const StateBindings& bindings, float time, std::vector<Value>& out, uint8_t bit);
+  void Sample(StateBindings& bindings, float time, std::vector<Value>& out, uint8_t bit);
   Value Blend(ClipProperty property, const Value& a, const Value& b, float f) const;
 
   std::vector<Slot> _slots;

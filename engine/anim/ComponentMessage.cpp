@@ -18,8 +18,8 @@ MessageResult SendToComponents(GameObject& object, std::string_view method, cons
     if (!converted) {
       if (result.error.empty()) {
         result.error =
-            fmt::format("method '{}' of '{}' takes {}, the call gives {}", method, c->GetType().Name(),
-                        ArgKindName(info->arg), ArgKindName(KindOf(arg)));
+            fmt::format("method '{}' of '{}' takes {}, the call gives {}", method,
+                        c->GetType().Name(), ArgKindName(info->arg), ArgKindName(KindOf(arg)));
       }
       continue;
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/World.h"
+#include "engine/data/AssetContainer.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/PlanCompiler.h"
@@ -29,7 +30,23 @@ std::optional<std::string> NormaliseAssetPath(std::string_view path) {
   return out;
 }
 
-AssetDatabase::AssetDatabase(World& world) : WorldSystem(world) {}
+namespace {
+
+std::vector<std::pair<std::string, AssetDatabase::FileLoaderMaker>>& StandardLoaders() {
+  static std::vector<std::pair<std::string, AssetDatabase::FileLoaderMaker>> loaders;
+  return loaders;
+}
+
+}  // namespace
+
+bool AssetDatabase::AddStandardFileLoader(std::string extension, FileLoaderMaker make) {
+  StandardLoaders().emplace_back(std::move(extension), std::move(make));
+  return true;
+}
+
+AssetDatabase::AssetDatabase(World& world) : WorldSystem(world) {
+  for (auto& [extension, make] : StandardLoaders()) AddFileLoader(extension, make(*this));
+}
 
 AssetDatabase::~AssetDatabase() = default;
 
@@ -136,28 +153,59 @@ void AssetDatabase::AddFileLoader(std::string extension, FileLoader loader) {
   _fileLoaders[std::move(extension)] = std::move(loader);
 }
 
+std::nullptr_t AssetDatabase::Report(LoadContext* referrer, const std::string& pointer,
+                                     std::string_view path, const std::string& message) {
+  if (referrer) {
+    referrer->Error(pointer, message);
+  } else {
+    LoadContext(*this, std::string(path)).Error("", message);
+  }
+  return nullptr;
+}
+
 Asset* AssetDatabase::LoadPath(std::string_view path, LoadContext* referrer,
                                const std::string& pointer) {
   auto report = [&](const std::string& message) {
-    if (referrer) {
-      referrer->Error(pointer, message);
-    } else {
-      LoadContext(*this, std::string(path)).Error("", message);
-    }
-    return nullptr;
+    return Report(referrer, pointer, path, message);
   };
   std::optional<std::string> key = NormaliseAssetPath(path);
   if (!key) return report(fmt::format("'{}' is not a path of a file under the asset root", path));
   if (auto it = _entries.find(*key); it != _entries.end()) return it->second.asset.get();
+  if (size_t hash = key->find('#'); hash != std::string::npos) {
+    return LoadPart(*key, hash, referrer, pointer);
+  }
+  return LoadFile(*key, referrer, pointer);
+}
 
-  std::filesystem::path file = FullPath(*key);
+Asset* AssetDatabase::LoadPart(const std::string& key, size_t hash, LoadContext* referrer,
+                               const std::string& pointer) {
+  Asset* file = LoadPath(key.substr(0, hash), referrer, pointer);
+  if (!file) return nullptr;
+  std::string part = key.substr(hash + 1);
+  auto* container = dynamic_cast<AssetContainer*>(file);
+  std::string problem;
+  if (!container) {
+    problem =
+        fmt::format("'{}' holds no parts, so there is no '{}' in it", file->AssetPath(), part);
+  } else if (Asset* found = container->FindPart(part)) {
+    return found;
+  } else {
+    problem = fmt::format("'{}' has no part '{}' (it has: {})", file->AssetPath(), part,
+                          container->PartNames());
+  }
+  return Report(referrer, pointer, key, problem);
+}
+
+Asset* AssetDatabase::LoadFile(const std::string& key, LoadContext* referrer,
+                               const std::string& pointer) {
+  auto report = [&](const std::string& message) { return Report(referrer, pointer, key, message); };
+  std::filesystem::path file = FullPath(key);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    return report(referrer
-                      ? fmt::format("no asset file '{}' under {}", *key, _root.generic_string())
-                      : fmt::format("no asset file under {}", _root.generic_string()));
+    return report(referrer ? fmt::format("no asset file '{}' under {}", key, _root.generic_string())
+                           : fmt::format("no asset file under {}", _root.generic_string()));
   }
-  std::string extension = std::filesystem::path(*key).extension().string();
+  std::string extension = std::filesystem::path(key).extension().string();
   if (extension != ".json") {
     auto loader = _fileLoaders.find(extension);
     if (loader == _fileLoaders.end()) {
@@ -165,12 +213,14 @@ Asset* AssetDatabase::LoadPath(std::string_view path, LoadContext* referrer,
     }
     std::string error;
     std::unique_ptr<Asset> asset = loader->second(file, error);
-    if (!asset) return report(fmt::format("cannot load '{}': {}", *key, error));
-    return Keep(*key, std::move(asset));
+    if (!asset) return report(fmt::format("cannot load '{}': {}", key, error));
+    Asset* kept = Keep(key, std::move(asset));
+    kept->OnLoaded();  // now that it knows its path
+    return kept;
   }
   std::optional<std::string> text = ReadTextFile(file);
-  if (!text) return report(fmt::format("cannot read '{}'", *key));
-  return LoadJson(*key, *text, referrer);
+  if (!text) return report(fmt::format("cannot read '{}'", key));
+  return LoadJson(key, *text, referrer);
 }
 
 Asset* AssetDatabase::LoadJson(const std::string& key, const std::string& text,

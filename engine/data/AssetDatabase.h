@@ -66,6 +66,10 @@ class AssetDatabase : public WorldSystem {
 
   // Files with this extension (".png") load through `loader`, cached and shared like the rest.
   void AddFileLoader(std::string extension, FileLoader loader);
+  // A loader every asset database starts with, made for each one (a module's file type,
+  // registered once at start-up: models register ".glb" and ".gltf").
+  using FileLoaderMaker = std::function<FileLoader(AssetDatabase&)>;
+  static bool AddStandardFileLoader(std::string extension, FileLoaderMaker make);
 
   bool IsLoaded(std::string_view path) const;
   size_t LoadedCount() const { return _entries.size(); }
@@ -92,6 +96,12 @@ class AssetDatabase : public WorldSystem {
   };
 
   Asset* LoadPath(std::string_view path, LoadContext* referrer, const std::string& pointer);
+  Asset* LoadPart(const std::string& key, size_t hash, LoadContext* referrer,
+                  const std::string& pointer);
+  Asset* LoadFile(const std::string& key, LoadContext* referrer, const std::string& pointer);
+  // Logs a failed load: at the referring file's place, else under the path asked for.
+  std::nullptr_t Report(LoadContext* referrer, const std::string& pointer, std::string_view path,
+                        const std::string& message);
   Asset* LoadJson(const std::string& key, const std::string& text, LoadContext* referrer);
   Asset* Keep(const std::string& key, std::unique_ptr<Asset> asset);
   Asset* ReadDataAsset(const std::string& key, const Json& document, LoadContext& ctx);
@@ -126,6 +136,8 @@ Ref<T> AssetDatabase::Load(std::string_view path) {
 //
 // A JSON file whose top-level object has a "type" is a data asset of that registered type;
 // any other object is an object template; other files go to the loader of their extension.
+// "file#part" names a part of a file that holds several assets (an AssetContainer: a
+// model's clip "models/Human.glb#Walk"); the file loads once for all its parts.
 // All are cached by their normalised path, so two loads (or two references in data) give
 // the same instance. Loads never throw: a failure is logged once per attempt and gives an
 // absent reference. Asynchronous loads complete on a later frame in request order, which

@@ -20,7 +20,7 @@ void Place(GameObject& object, const Placement& where) {
 GameObject* Instantiate(const Template& original, const Placement& where) {
   World& world = original.Assets().GetWorld();
   auto batch = world.DeferActivation();
-  GameObject* root = PlanBuilder::BuildTemplate(original, where.parent);
+  GameObject* root = original.Build(where.parent);
   if (!root) return nullptr;
   Place(*root, where);
   if (!where.parent && original.Root().IsPersistent()) {

@@ -43,7 +43,8 @@ GameObject* PlanBuilder::CreateTree(const ObjectPlan& plan, Transform* parent,
 
 GameObject* PlanBuilder::CreateInstance(const ObjectPlan& plan, Transform* parent,
                                         const std::string& path) {
-  GameObject* root = BuildTemplate(*plan.nested, parent);
+  GameObject* root = plan.nested->Build(parent);
+  if (!root) return nullptr;
   _paths.AddTree(path, *root);
   ApplyProps(*root, plan.props);
   AddComponents(*root, plan.components);

@@ -7,6 +7,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/LoadContext.h"
+#include "engine/data/Template.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kObjectKeys =
     "name, tag, layer, active, persistent, position, rotation, scale, components, children, "
-    "template, overrides";
+    "template, model, overrides";
 constexpr const char* kOverrideKeys =
     "name, tag, layer, active, position, rotation, scale, components";
 
@@ -71,13 +72,8 @@ std::optional<ObjectPlan> PlanCompiler::CompileObject(const Json& j, const std::
       plan.components = CompileComponents(value, kp);
     } else if (key == "children") {
       CompileChildren(plan, value, kp, depth);
-    } else if (key == "template") {
-      if (value.is_string()) {
-        plan.nested = _assets.LoadNestedTemplate(value.get<std::string>(), _ctx, kp);
-      } else {
-        _ctx.Error(kp,
-                   "expected the asset path of a template, found " + detail::TypeNameOfJson(value));
-      }
+    } else if (key == "template" || key == "model") {
+      CompileNested(plan, key, value, kp);
     } else if (key != "overrides") {
       _ctx.Error(kp, fmt::format("unknown key '{}' ({})", key, kObjectKeys));
     }
@@ -86,14 +82,34 @@ std::optional<ObjectPlan> PlanCompiler::CompileObject(const Json& j, const std::
     _ctx.Error(PointerTo(p, "persistent"), "only root objects can be persistent");
     plan.props.persistent.reset();
   }
+  if (j.contains("template") && j.contains("model")) {
+    _ctx.Error(p, "an object is an instance of a \"template\" or of a \"model\", not both");
+  }
   if (auto overrides = j.find("overrides"); overrides != j.end()) {
-    if (!j.contains("template")) {
-      _ctx.Error(PointerTo(p, "overrides"), "overrides need a \"template\" to change");
+    if (!j.contains("template") && !j.contains("model")) {
+      _ctx.Error(PointerTo(p, "overrides"), "overrides need a \"template\" or \"model\" to change");
     } else if (plan.nested) {
       plan.overrides = CompileOverrides(*overrides, PointerTo(p, "overrides"));
     }
   }
   return plan;
+}
+
+void PlanCompiler::CompileNested(ObjectPlan& plan, const std::string& key, const Json& value,
+                                 const std::string& p) {
+  const bool model = key == "model";
+  if (!value.is_string()) {
+    _ctx.Error(p, fmt::format("expected the asset path of a {}, found {}", key,
+                              detail::TypeNameOfJson(value)));
+    return;
+  }
+  const Template* nested = _assets.LoadNestedTemplate(value.get<std::string>(), _ctx, p);
+  if (nested && nested->IsModel() != model) {
+    _ctx.Error(p, fmt::format("'{}' is {}; give it as \"{}\"", value.get<std::string>(),
+                              model ? "an object template, not a model" : "a model",
+                              model ? "template" : "model"));
+  }
+  plan.nested = nested;
 }
 
 void PlanCompiler::CompileChildren(ObjectPlan& plan, const Json& j, const std::string& p,

@@ -29,6 +29,9 @@ class PlanCompiler {
  private:
   std::optional<ObjectPlan> CompileObject(const Json& j, const std::string& p, int depth,
                                           bool isRoot);
+  // "template" or "model": the object is an instance of that file.
+  void CompileNested(ObjectPlan& plan, const std::string& key, const Json& value,
+                     const std::string& p);
   void CompileChildren(ObjectPlan& plan, const Json& j, const std::string& p, int depth);
   // False when `key` is not one of an object's own settings.
   bool CompileProp(ObjectProps& props, const std::string& key, const Json& v, const std::string& p);

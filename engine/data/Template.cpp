@@ -1,5 +1,7 @@
 #include "engine/data/Template.h"
 
+#include "engine/data/PlanBuilder.h"
+
 namespace engine {
 
 SKEETER_REGISTER(Template) {}
@@ -9,6 +11,10 @@ bool Template::RootHasComponent(const TypeInfo& type) const {
     if (c.type && c.type->IsA(type)) return true;
   }
   return _root.nested && _root.nested->RootHasComponent(type);
+}
+
+GameObject* Template::Build(Transform* parent) const {
+  return PlanBuilder::BuildTemplate(*this, parent);
 }
 
 void Template::SetPlan(std::shared_ptr<const Json> document, ObjectPlan root) {

@@ -9,9 +9,12 @@
 namespace engine {
 
 class AssetDatabase;
+class GameObject;
+class Transform;
 
 // An object template (a "prefab"): one object tree read from a file, instantiated as many
-// times as wanted with Instantiate(). Loaded and shared like any asset.
+// times as wanted with Instantiate(). Loaded and shared like any asset. Files of other kinds
+// (a model) can be templates too: they build their tree in code.
 class Template : public Asset {
   SKEETER_TYPE(Template, Asset)
 
@@ -19,12 +22,18 @@ class Template : public Asset {
   // Only the asset database makes templates, so no data file can name this type.
   explicit Template(AssetDatabase& assets) : _assets(&assets) {}
 
+  // A new instance's objects and components under `parent`, not yet woken; run it inside
+  // World::DeferActivation(). Instantiate() is the way in for everyone else.
+  virtual GameObject* Build(Transform* parent) const;
+  // Whether it comes from a model file rather than a template file.
+  virtual bool IsModel() const { return false; }
+
   AssetDatabase& Assets() const { return *_assets; }
   const ObjectPlan& Root() const { return _root; }
   // The root's name as the file gives it; paths inside the template start with it.
   std::string RootName() const { return _root.DeclaredName(); }
   // Whether the root object carries a component of this type (or one derived from it).
-  bool RootHasComponent(const TypeInfo& type) const;
+  virtual bool RootHasComponent(const TypeInfo& type) const;
 
   // ---- For the loader
   void SetPlan(std::shared_ptr<const Json> document, ObjectPlan root);
