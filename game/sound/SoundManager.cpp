@@ -2,12 +2,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/haptics/HapticsSystem.h"
+#include "game/core/PreferenceManager.h"
+#include "game/core/RunLog.h"
 
 namespace game {
 
 engine::Ref<SoundManager> SoundManager::instance;
 
 SKEETER_REGISTER(SoundManager) {
+  t.Field("Sounds", &SoundManager::Sounds);
   t.Field("BG_MainMenu", &SoundManager::BG_MainMenu);
   t.Field("SFX_Money", &SoundManager::SFX_Money);
   t.Field("SFX_OptionalObjectiveCompleted", &SoundManager::SFX_OptionalObjectiveCompleted);
@@ -27,6 +31,11 @@ void SoundManager::Awake() {
   auto* fg = GetGameObject().AddComponent<engine::AudioSource>();
   fg->playOnAwake = false;
   _FGAudioSource = fg;
+  auto* fg1 = GetGameObject().AddComponent<engine::AudioSource>();
+  fg1->playOnAwake = false;
+  _FGAudioSource1 = fg1;
+  _effectEnabled = PreferenceManager::IsSoundEnabled();
+  _hapticEnabled = PreferenceManager::IsHapticEnabled();
 }
 
 void SoundManager::PlayMainMenuMusic(float volume) {
@@ -61,9 +70,52 @@ void SoundManager::PlaySFX(SFX effect) {
   if (auto* clip = ClipOf(effect); fg && clip) fg->PlayOneShot(clip);
 }
 
-void SoundManager::PlayHaptic(int /*ImpactLvl*/) {
-  // The haptics library comes with the full sound manager; the request is counted meanwhile.
+void SoundManager::PlayHaptic(int ImpactLvl) {
+  if (!_hapticEnabled) return;
   ++_haptics;
+  auto impact = ImpactLvl == 0   ? engine::HapticImpact::Light
+                : ImpactLvl == 2 ? engine::HapticImpact::Heavy
+                                 : engine::HapticImpact::Medium;
+  GetWorld().GetSystem<engine::HapticsSystem>().Impact(impact);
+}
+
+void SoundManager::PlayEffect(engine::AudioClip* clip) {
+  auto* fg = _FGAudioSource.Get();
+  if (!_effectEnabled || !clip || !fg) return;
+  fg->PlayOneShot(clip);
+  LogSound("play", clip, "FG");
+}
+
+void SoundManager::StopEffect(engine::AudioClip* clip) {
+  auto* fg = _FGAudioSource.Get();
+  if (!clip || !fg || !fg->IsPlaying(*clip)) return;
+  fg->Stop();
+  LogSound("stop", clip, "FG");
+}
+
+void SoundManager::PlayEffect_2(engine::AudioClip* clip) {
+  auto* fg1 = _FGAudioSource1.Get();
+  if (!_effectEnabled || !clip || !fg1) return;
+  fg1->clip = clip;
+  fg1->Play();
+  LogSound("play", clip, "FG1");
+}
+
+void SoundManager::StopEffect_2(engine::AudioClip* clip) {
+  auto* fg1 = _FGAudioSource1.Get();
+  if (!clip || !fg1 || fg1->clip.Get() != clip) return;
+  fg1->Stop();
+  LogSound("stop", clip, "FG1");
+}
+
+bool SoundManager::IsPlayingEffect_2(const engine::AudioClip* clip) const {
+  auto* fg1 = _FGAudioSource1.Get();
+  return clip && fg1 && fg1->clip.Get() == clip && fg1->IsPlaying();
+}
+
+void SoundManager::LogSound(std::string_view name, const engine::AudioClip* clip,
+                            std::string_view channel) {
+  RunLog(*this, "sound", name, {{"clip", clip->AssetPath()}, {"channel", channel}});
 }
 
 }  // namespace game

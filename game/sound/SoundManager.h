@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/sound/SFX.h"
+#include "game/sound/SoundsSO.h"
 
 namespace engine {
 class AudioSource;
@@ -21,6 +23,7 @@ class SoundManager : public engine::Component {
  public:
   static engine::Ref<SoundManager> instance;
 
+  engine::Ref<SoundsSO> Sounds;
   engine::Ref<engine::AudioClip> BG_MainMenu;
   std::vector<engine::Ref<engine::AudioClip>> SFX_Money;
   engine::Ref<engine::AudioClip> SFX_OptionalObjectiveCompleted;
@@ -29,6 +32,14 @@ class SoundManager : public engine::Component {
   void StopMainMenuMusic();
   void PlaySFX(SFX effect);
   void PlayHaptic(int ImpactLvl = 1);
+
+  // Clip operations on the channels: effects once on the foreground channel, the looping
+  // blood-sucking sounds on the second one. A missing clip plays as nothing.
+  void PlayEffect(engine::AudioClip* clip);
+  void StopEffect(engine::AudioClip* clip);
+  void PlayEffect_2(engine::AudioClip* clip);
+  void StopEffect_2(engine::AudioClip* clip);
+  bool IsPlayingEffect_2(const engine::AudioClip* clip) const;
 
   // What was asked, for tests and the headless log.
   bool MusicPlaying() const { return _musicPlaying; }
@@ -41,9 +52,13 @@ class SoundManager : public engine::Component {
 
  private:
   engine::AudioClip* ClipOf(SFX effect) const;
+  void LogSound(std::string_view name, const engine::AudioClip* clip, std::string_view channel);
 
   engine::Ref<engine::AudioSource> _BGAudioSource;
   engine::Ref<engine::AudioSource> _FGAudioSource;
+  engine::Ref<engine::AudioSource> _FGAudioSource1;
+  bool _effectEnabled = true;
+  bool _hapticEnabled = true;
   bool _musicPlaying = false;
   float _musicVolume = 0;
   std::vector<SFX> _played;

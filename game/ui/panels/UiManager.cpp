@@ -1,9 +1,16 @@
 #include "game/ui/panels/UiManager.h"
 
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunLog.h"
 #include "game/levels/LevelManager.h"
+
+namespace {
+constexpr float kFailingTimeScale = 0.2f;
+}
 
 namespace game {
 
@@ -12,6 +19,7 @@ engine::Ref<UiManager> UiManager::Instance;
 SKEETER_REGISTER(UiManager) {
   t.Field("MainObjective", &UiManager::MainObjective);
   t.Method("LevelComplete", static_cast<void (UiManager::*)()>(&UiManager::LevelComplete));
+  t.Method("LevelFail", static_cast<void (UiManager::*)()>(&UiManager::LevelFail));
   t.Method("OnTaskComplete", &UiManager::OnTaskComplete);
 }
 
@@ -34,6 +42,22 @@ void UiManager::LevelComplete() {
     levels->DeactiveThingsOnWinFail();
     levels->UnlockNextLevel();
   }
+}
+
+void UiManager::LevelFail(float delay) {
+  GetWorld().GetTime().SetTimeScale(kFailingTimeScale);
+  Invoke("LevelFail", delay);
+}
+
+void UiManager::LevelFail() {
+  IsFail = true;
+  if (auto* hub = GameEventHandler::Instance.Get()) hub->LevelEnded();
+  auto* manager = GameManager::Instance.Get();
+  if (manager && manager->IsLvlCompleteOrFail) return;
+  if (manager) manager->IsLvlCompleteOrFail = true;
+  RunLog(*this, "level", "failed");
+  // LATER: the failure panel with its sounds, revive offer and analytics.
+  GetWorld().GetTime().SetTimeScale(0);
 }
 
 void UiManager::SetTaskInfo(const std::vector<Task>& tasks) {

@@ -22,9 +22,13 @@ class UiManager : public ResultPanels {
 
   engine::Ref<engine::Text> MainObjective;
   bool IsComplete = false;
+  bool IsFail = false;
 
   void LevelComplete(float delay) override;
   void LevelComplete() override;
+  // Slows time to 0.2 and fails the level `delay` seconds of (slowed) game time later.
+  void LevelFail(float delay);
+  void LevelFail();
   void SetTaskInfo(const std::vector<Task>& tasks) override;
   void AdjustUiAccordingToLevel(LevelType type) override;
   void OnTaskComplete(int taskNo) override;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/core/HubEvent.h"
+
+namespace game {
+
+// The tutorial's own event hub: one argument-less event per thing a tutorial step can wait
+// for. Gameplay raises them everywhere through Raise(), which does nothing when the scene has
+// no tutorial hub. Raises go to the run log under kind "tutorial".
+class TutorialEventHandler : public engine::Component {
+  SKEETER_TYPE(TutorialEventHandler, engine::Component)
+
+ public:
+  using TutorialEvent = HubEvent<>;
+  static engine::Ref<TutorialEventHandler> Instance;
+
+  TutorialEvent EOnJoystickMoved{this, "EOnJoystickMoved", "tutorial"};
+  TutorialEvent EOnCameraMoved{this, "EOnCameraMoved", "tutorial"};
+  TutorialEvent EOnFlyButtonPressed{this, "EOnFlyButtonPressed", "tutorial"};
+  TutorialEvent EOnExitedSafeArea{this, "EOnExitedSafeArea", "tutorial"};
+  TutorialEvent EOnEnteredSafeArea{this, "EOnEnteredSafeArea", "tutorial"};
+  TutorialEvent EOnEnteredHumanRange{this, "EOnEnteredHumanRange", "tutorial"};
+  TutorialEvent EOnFocusedHumanBeing{this, "EOnFocusedHumanBeing", "tutorial"};
+  TutorialEvent EOnFocusCompleted{this, "EOnFocusCompleted", "tutorial"};
+  TutorialEvent EOnBloodSuckingCompleted{this, "EOnBloodSuckingCompleted", "tutorial"};
+  TutorialEvent EOnBlood10mlSuckingCompleted{this, "EOnBlood10mlSuckingCompleted", "tutorial"};
+  TutorialEvent EOnEnteredBloodBagArea{this, "EOnEnteredBloodBagArea", "tutorial"};
+  TutorialEvent EOnEnteredMachineArea{this, "EOnEnteredMachineArea", "tutorial"};
+  TutorialEvent EOnMachineBtnClick{this, "EOnMachineBtnClick", "tutorial"};
+  TutorialEvent EOnAbilityBtnClick{this, "EOnAbilityBtnClick", "tutorial"};
+  TutorialEvent EOnAbilityCardBtnClick{this, "EOnAbilityCardBtnClick", "tutorial"};
+  TutorialEvent EOnBloodBagFilled{this, "EOnBloodBagFilled", "tutorial"};
+  TutorialEvent EOnSprintButtonPressed{this, "EOnSprintButtonPressed", "tutorial"};
+  TutorialEvent EOnHumanDetectedMosqutio{this, "EOnHumanDetectedMosqutio", "tutorial"};
+  TutorialEvent EOnTutorialCheckPoint{this, "EOnTutorialCheckPoint", "tutorial"};
+  TutorialEvent EOnMosquitoSitOnHuman{this, "EOnMosquitoSitOnHuman", "tutorial"};
+  TutorialEvent EOnFlyAway{this, "EOnFlyAway", "tutorial"};
+  TutorialEvent EOnEnterPickableTrigger{this, "EOnEnterPickableTrigger", "tutorial"};
+  TutorialEvent EOnEnterDropableTrigger{this, "EOnEnterDropableTrigger", "tutorial"};
+  TutorialEvent EOnPickUpBug{this, "EOnPickUpBug", "tutorial"};
+  TutorialEvent EOnDropBug{this, "EOnDropBug", "tutorial"};
+  TutorialEvent EOnPlayHarmonicaComplete{this, "EOnPlayHarmonicaComplete", "tutorial"};
+
+  // Raises the event on the live tutorial hub, if there is one and somebody listens:
+  //   TutorialEventHandler::Raise(&TutorialEventHandler::EOnFlyAway);
+  static void Raise(TutorialEvent TutorialEventHandler::*event);
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace game
