@@ -13,6 +13,7 @@
 #include "game/levels/TaskObject.h"
 #include "game/levels/guidance/CountdownTimer.h"
 #include "game/levels/guidance/DestinationArrow.h"
+#include "game/humans/body/Human.h"
 #include "game/mosquito/MosquitoAreaHandler.h"
 #include "game/mosquito/MosquitoBloodSuckingController.h"
 #include "game/services/AdsManager.h"
@@ -430,7 +431,20 @@ void LevelManager::DeActivateHumans() {
 }
 
 void LevelManager::DeactivateHumanPoints() {
-  // Each human closes its own sucking points; that comes with the humans' bodies.
+  auto* level = _currentLevel.Get();
+  if (!level) return;
+  for (auto& human : level->Humans) {
+    if (!human) continue;
+    if (auto* body = human->GetComponent<Human>()) body->DisableAllBloodSuckingPoints();
+  }
+}
+
+engine::Transform* LevelManager::FirstHumanOfFirstLevel() const {
+  auto* level = _currentLevel.Get();
+  if (!level || _currentLevelIndex != 0 || level->Humans.empty() || !level->Humans[0]) {
+    return nullptr;
+  }
+  return &level->Humans[0]->GetTransform();
 }
 
 void LevelManager::ActiveAlllLineOfSigth(bool /*status*/) {

@@ -83,6 +83,8 @@ class LevelManager : public engine::Component {
   void ActivateHumans();
   void DeActivateHumans();
   void DeactivateHumanPoints();
+  // The first human of the first level, for a landing in level 0 that names no human.
+  engine::Transform* FirstHumanOfFirstLevel() const;
   void ActiveAlllLineOfSigth(bool status);
   void LockPlayerMovement(bool status);
   void PlayerResetMovement();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameEventHandler.h"
 #include "game/mosquito/BloodSuckingPoint.h"

@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "kit/joystick/Joystick.h"
+#include "kit/locomotion/BoolVariable.h"
 
 namespace game {
 
@@ -85,7 +86,6 @@ SKEETER_REGISTER(MosquitoUIController) {
   t.Method("ToggleMovementJoystick", &MosquitoUIController::ToggleMovementJoystick);
   t.Method("ShowSwatTextureImage", &MosquitoUIController::ShowSwatTextureImage);
   t.Method("ShowFireTextureImage", &MosquitoUIController::ShowFireTextureImage);
-  t.Routine("ActivateJoystick", &MosquitoUIController::ActivateJoystick);
 }
 
 void MosquitoUIController::Start() {

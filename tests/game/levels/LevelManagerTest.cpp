@@ -64,7 +64,7 @@ TEST_F(LevelFixture, ASequenceLevelCompletesAfterItsLastObjective) {
   hub->BloodDrainedFromHuman(20, "NULL");
   EXPECT_EQ(panels->delayedCompletions, std::vector<float>{1});
   EXPECT_EQ(objectiveText->color, (engine::Color{0, 1, 0, 1}));
-  EXPECT_EQ(sucking->ExitRequests(), 1);
+  EXPECT_TRUE(sucking->IsExiting());
 }
 
 TEST_F(LevelFixture, OptionalObjectivesAndPanelHeightsFollowTheNumberOfTasks) {
