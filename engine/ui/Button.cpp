@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -9,8 +11,27 @@ SKEETER_REGISTER(Button) {
       .Field("onClick", &Button::onClick)
       .Field("onPress", &Button::onPress)
       .Field("onRelease", &Button::onRelease)
+      .Field("inputButton", &Button::inputButton)
       .Field("onPointerEnter", &Button::onPointerEnter)
       .Field("onPointerExit", &Button::onPointerExit);
+}
+
+namespace {
+// The holder id of a hold made by an input button (pointer ids are 0 and up).
+constexpr int kInputHolder = -100;
+}  // namespace
+
+void Button::Update() {
+  if (inputButton.empty()) return;
+  const auto& input = GetWorld().GetSystem<InputSystem>();
+  if (!_held && input.ButtonPressedThisFrame(inputButton) && IsInteractable()) {
+    _held = true;
+    _holder = kInputHolder;
+    onPress.Invoke();
+  } else if (_held && _holder == kInputHolder && !input.ButtonHeld(inputButton)) {
+    Release(kInputHolder);
+    if (IsInteractable()) onClick.Invoke();
+  }
 }
 
 bool Button::IsInteractable() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/CallList.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -19,6 +21,9 @@ class Button : public PointerHandler {
   CallList onClick;
   CallList onPress;
   CallList onRelease;
+  // An input button ("Suck", "Fill") that holds this button like a finger while the button
+  // can be used, so keys and pad buttons reach on-screen controls; empty for none.
+  std::string inputButton;
   CallList onPointerEnter;
   CallList onPointerExit;
 
@@ -33,6 +38,7 @@ class Button : public PointerHandler {
 
  protected:
   void OnDisable() override { Release(_holder); }
+  void Update() override;
 
  private:
   // Ends the hold of `pointerId`; true when it held the button.

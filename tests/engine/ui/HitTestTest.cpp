@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "engine/input/InputSystem.h"
 
 using namespace engine;
 
@@ -220,4 +221,36 @@ TEST_F(UiTest, HandlersKeepTheirPointerWhileDragging) {
   EXPECT_EQ(stick->events,
             (std::vector<std::string>{"enter", "down", "exit", "drag", "up outside"}));
   EXPECT_EQ(stick->last, Vec2(200, 20));
+}
+
+TEST_F(UiTest, AnInputButtonHoldsAnOnScreenButtonOnlyWhileItCanBeUsed) {
+  std::vector<std::string> journal;
+  Image* image = ImageAt("suck", canvasObject, {200, 200});
+  auto* button = image->GetGameObject().AddComponent<Button>();
+  button->inputButton = "Suck";
+  Recorded suck(button, &journal, "suck");
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto frame = [&] { world.RunFrame(0.02); };
+
+  input.PressButton("Suck");
+  frame();
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"suck press"}));
+  input.ReleaseButton("Suck");
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"suck press", "suck release", "suck click"}));
+
+  journal.clear();
+  image->GetGameObject().SetActive(false);  // a hidden control ignores its key
+  input.PressButton("Suck");
+  frame();
+  input.ReleaseButton("Suck");
+  frame();
+  EXPECT_TRUE(journal.empty());
+
+  image->GetGameObject().SetActive(true);
+  input.PressButton("Suck");
+  frame();
+  image->GetGameObject().SetActive(false);  // hidden while held: the hold ends
+  EXPECT_EQ(journal, (std::vector<std::string>{"suck press", "suck release"}));
 }
