@@ -20,7 +20,12 @@ using engine::PrimitiveType;
 using engine::Vec3;
 
 void BuildRoom(SceneBuilder& b) {
-  b.Shape("Floor", PrimitiveType::Plane, {0, 0, 0}, {1.2f, 1, 1.2f}, {0.78f, 0.58f, 0.37f, 1});
+  engine::Material* floor =
+      b.Shape("Floor", PrimitiveType::Plane, {0, 0, 0}, {1.2f, 1, 1.2f}, {0.78f, 0.58f, 0.37f, 1})
+          ->GetMaterial();
+  floor->pattern = engine::SurfacePattern::Planks;
+  floor->patternScale = 0.25f;
+  floor->patternColor = {0.55f, 0.39f, 0.25f, 1};
   b.Shape("Back wall", PrimitiveType::Cube, {0, 2, 6}, {12, 4, 0.2f}, {0.95f, 0.80f, 0.71f, 1});
   b.Shape("Left wall", PrimitiveType::Cube, {-6, 2, 0}, {0.2f, 4, 12}, {0.81f, 0.90f, 0.82f, 1});
   b.Shape("Table", PrimitiveType::Cube, {0, 0.75f, 1}, {2.4f, 0.1f, 1.2f},

@@ -91,7 +91,10 @@ GlRenderer::GlRenderer(engine::World& world, const std::filesystem::path& shader
          u("uEye"),
          u("uFog"),
          u("uFogColor"),
-         u("uFogRange")};
+         u("uFogRange"),
+         u("uPattern"),
+         u("uPatternScale"),
+         u("uPatternColor")};
   _depthModel = _depth.Uniform("uModel");
   _depthViewProjection = _depth.Uniform("uViewProjection");
   _depthNormalMatrix = _depth.Uniform("uNormalMatrix");
@@ -298,6 +301,7 @@ void GlRenderer::DrawMesh(const app::DrawEntry& e, const std::optional<OutlineSt
     glUniform1f(_mu.outline, outline->width);
     glUniform1i(_mu.lit, 0);
     glUniform1i(_mu.textured, 0);
+    SetPattern(nullptr);
     SetColor(_mu.color, outline->color);
     glCullFace(GL_FRONT);
     DrawElements(e);
@@ -311,8 +315,17 @@ void GlRenderer::DrawMesh(const app::DrawEntry& e, const std::optional<OutlineSt
   engine::Vec2 offset = m ? m->mainTextureOffset : engine::Vec2(0);
   glUniform4f(_mu.uvTransform, scale.x, scale.y, offset.x, offset.y);
   glUniform1i(_mu.lit, !m || m->shader != engine::ShaderKind::Unlit);
+  SetPattern(m);
   SetColor(_mu.color, m ? m->color : engine::Color{});
   DrawElements(e);
+}
+
+void GlRenderer::SetPattern(const engine::Material* m) {
+  engine::SurfacePattern pattern = m ? m->pattern : engine::SurfacePattern::None;
+  glUniform1i(_mu.pattern, static_cast<int>(pattern));
+  if (pattern == engine::SurfacePattern::None) return;
+  glUniform1f(_mu.patternScale, std::max(m->patternScale, 0.001f));
+  SetRgb(_mu.patternColor, m->patternColor);
 }
 
 void GlRenderer::SetModel(GLint model, GLint normalMatrix, const DrawEntry& e) {

@@ -70,7 +70,7 @@ class GlRenderer {
     GLint model, viewProjection, normalMatrix, uvTransform, outline, color, texture, textured, lit,
         skinned, lightDirection, lightColor, ambientSky, ambientGround, shadows, shadowMap,
         shadowTexel, shadowStrength, lightViewProjection, shadowNormalBias, eye, fog, fogColor,
-        fogRange;
+        fogRange, pattern, patternScale, patternColor;
   };
   struct SpriteUniforms {
     GLint viewProjection, color, texture;
@@ -85,6 +85,7 @@ class GlRenderer {
   void SetBlending(bool transparent);
   void SetModel(GLint model, GLint normalMatrix, const DrawEntry& e);
   void SetSkin(GLint skinned, const DrawEntry& e);
+  void SetPattern(const engine::Material* m);
   void UploadPalettes();
   void UseMesh();
   void SetLightUniforms();

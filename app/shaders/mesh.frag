@@ -23,6 +23,9 @@ uniform vec3 uEye;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
+uniform int uPattern;    // 0 none, 1 planks, 2 tiles
+uniform float uPatternScale;
+uniform vec3 uPatternColor;
 
 out vec4 fragColor;
 
@@ -38,11 +41,45 @@ float Sunlit() {
   return mix(1.0, sum * 0.25, uShadowStrength);
 }
 
+// Where a pattern lies: on the world plane the surface faces most.
+vec2 PatternPlane(vec3 n, vec3 p) {
+  vec3 a = abs(n);
+  if (a.y >= a.x && a.y >= a.z) return p.xz;
+  return a.x >= a.z ? p.zy : p.xy;
+}
+
+float Hash(float x) {
+  return fract(sin(x * 12.9898) * 43758.5453);
+}
+
+// How much of a seam of half-width `k` covers this pixel, softened over one pixel's reach.
+float Seam(float distanceToEdge, float k) {
+  float w = fwidth(distanceToEdge);
+  return 1.0 - smoothstep(k - w, k + w, distanceToEdge);
+}
+
+// Boards one unit wide and six long with staggered ends, each its own shade; or square tiles.
+vec3 Painted(vec3 base, vec3 n) {
+  vec2 q = PatternPlane(n, vWorld) / uPatternScale;
+  if (uPattern == 1) {
+    float board = floor(q.y);
+    float along = q.x / 6.0 + Hash(board);
+    float shade = 0.88 + 0.24 * Hash(board * 7.31 + floor(along));
+    vec2 f = vec2(fract(along) * 6.0, fract(q.y));
+    float edge = min(min(f.y, 1.0 - f.y), min(f.x, 6.0 - f.x));
+    return mix(base * shade, uPatternColor, Seam(edge, 0.03));
+  }
+  vec2 f = fract(q);
+  float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+  return mix(base, uPatternColor, Seam(edge, 0.03));
+}
+
 void main() {
   vec4 c = uColor * vColor;
   if (uTextured == 1) c *= texture(uTexture, vUv);
+  vec3 n = normalize(vNormal);
+  if (uPattern != 0) c.rgb = Painted(c.rgb, n);
   if (uLit == 1) {
-    vec3 n = normalize(vNormal);
     float facing = dot(n, -uLightDirection);
     float diffuse = facing > 0.0 ? facing * Sunlit() : 0.0;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);

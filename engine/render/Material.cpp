@@ -8,7 +8,10 @@ SKEETER_REGISTER(Material) {
       .Field("mainTextureOffset", &Material::mainTextureOffset)
       .Field("mainTextureScale", &Material::mainTextureScale)
       .Field("shader", &Material::shader)
-      .Field("renderQueue", &Material::renderQueue);
+      .Field("renderQueue", &Material::renderQueue)
+      .Field("pattern", &Material::pattern)
+      .Field("patternScale", &Material::patternScale)
+      .Field("patternColor", &Material::patternColor);
 }
 
 int Material::RenderQueue() const {
@@ -25,6 +28,9 @@ std::shared_ptr<Material> Material::Clone() const {
   copy->mainTextureScale = mainTextureScale;
   copy->shader = shader;
   copy->renderQueue = renderQueue;
+  copy->pattern = pattern;
+  copy->patternScale = patternScale;
+  copy->patternColor = patternColor;
   return copy;
 }
 

@@ -122,6 +122,33 @@ TEST_F(GlRendererTest, LitFacesTowardsTheLightAreBrighterThanFacesAway) {
 
 }  // namespace
 
+TEST_F(GlRendererTest, TilesPaintGroutLinesAcrossAPlainSurface) {
+  SKIP_WITHOUT_GL(gl);
+  world.GetSystem<engine::RenderSystem>().SetScreenSize(kW, kH);
+  app::SceneBuilder b(world);
+  b.Camera({0, 4, -0.01f}, {0, 0, 0});
+  engine::Material* m = b.Shape("floor", PrimitiveType::Plane, {0, 0, 0}, engine::Vec3(1),
+                                {1, 1, 1, 1}, ShaderKind::Unlit)
+                            ->GetMaterial();
+  app::GlRenderer renderer(world, SKEETER_SHADER_DIR);
+  world.RunFrame(1.0 / 60);
+  auto darkAcrossTheMiddle = [&] {
+    renderer.Draw(kW, kH);
+    app::Snapshot s = app::Screenshot::Read(kW, kH);
+    int dark = 0;
+    for (int x = kW / 4; x < kW * 3 / 4; ++x) dark += s.At(x, kH / 2 + 7)[0] < 128;
+    return dark;
+  };
+  EXPECT_EQ(darkAcrossTheMiddle(), 0) << "no pattern";
+  m->pattern = engine::SurfacePattern::Tiles;
+  m->patternScale = 0.5f;
+  m->patternColor = {0, 0, 0, 1};
+  int grout = darkAcrossTheMiddle();
+  // Half the picture's width spans about 4 m here: eight tiles, so eight grout lines.
+  EXPECT_GE(grout, 8);
+  EXPECT_LT(grout, kW / 2 / 5) << "grout is thin beside the tiles";
+}
+
 namespace {
 
 // A white floor seen from above at an angle, a box floating over it and the sun slanting
