@@ -15,7 +15,8 @@ bool CallList::AddPersistent(Ref<Object> target, std::string method, CallArg arg
     if (error) *error = fmt::format("call to '{}' has no target", method);
     return false;
   }
-  const MethodInfo* info = t->GetType().FindMethod(method);
+  const MethodInfo* info = t->GetType().FindMethod(method, KindOf(arg));
+  if (!info) info = t->GetType().FindMethod(method);  // to say what it takes instead
   if (!info) {
     if (error) *error = fmt::format("type '{}' has no method '{}'", t->GetType().Name(), method);
     return false;
@@ -117,6 +118,36 @@ bool ReadArg(const MethodInfo& m, const Json* arg, CallArg& out, FieldContext& c
   return false;
 }
 
+// The overload of `method` that the call's "arg" fits (a name can be bound once per argument
+// kind); the first one when none fits, so that reading the argument says what it expected.
+const MethodInfo* PickOverload(const TypeInfo& type, const std::string& method, const Json* arg) {
+  std::vector<const MethodInfo*> overloads = type.FindOverloads(method);
+  if (overloads.empty()) return nullptr;
+  auto first = [&](std::initializer_list<ArgKind> kinds) -> const MethodInfo* {
+    for (ArgKind kind : kinds) {
+      for (const MethodInfo* m : overloads) {
+        if (m->arg == kind) return m;
+      }
+    }
+    return nullptr;
+  };
+  const MethodInfo* fit = nullptr;
+  if (!arg || arg->is_null()) {
+    fit = first({ArgKind::None, ArgKind::Object});
+  } else if (arg->is_boolean()) {
+    fit = first({ArgKind::Bool});
+  } else if (arg->is_number_integer()) {
+    fit = first({ArgKind::Int, ArgKind::Float});
+  } else if (arg->is_number()) {
+    fit = first({ArgKind::Float});
+  } else if (arg->is_string()) {
+    fit = first({ArgKind::String, ArgKind::Object});
+  } else {
+    fit = first({ArgKind::Object});
+  }
+  return fit ? fit : overloads.front();
+}
+
 // The "component" of a call, when it names one; false (and an error) when it names none.
 bool ReadComponentType(const Json& call, FieldContext& ctx, const std::string& p,
                        const TypeInfo*& type) {
@@ -178,15 +209,17 @@ bool ReadCall(CallList& out, const Json& call, FieldContext& ctx, const std::str
   if (!ReadComponentType(call, ctx, p, componentType)) return false;
   Object* owner = ReadCallOwner(call, method, componentType, ctx, p);
   if (!owner) return false;
-  const MethodInfo* info = owner->GetType().FindMethod(method);
+  auto argIt = call.find("arg");
+  const Json* argJson = argIt == call.end() ? nullptr : &*argIt;
+  const MethodInfo* info = PickOverload(owner->GetType(), method, argJson);
   if (!info) {
-    ctx.Error(p + "/method", fmt::format("{} has no method '{}' (methods: {})",
-                                         owner->GetType().Name(), method, MethodList(owner->GetType())));
+    ctx.Error(p + "/method",
+              fmt::format("{} has no method '{}' (methods: {})", owner->GetType().Name(), method,
+                          MethodList(owner->GetType())));
     return false;
   }
   CallArg arg;
-  auto argIt = call.find("arg");
-  if (!ReadArg(*info, argIt == call.end() ? nullptr : &*argIt, arg, ctx, p)) return false;
+  if (!ReadArg(*info, argJson, arg, ctx, p)) return false;
   std::string why;
   if (!out.AddPersistent(Ref<Object>(owner), method, std::move(arg), &why)) {
     ctx.Error(p, why);

@@ -94,10 +94,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The default versions tell the world this type has no such update, so it stops asking.
-  virtual void FixedUpdate() { _wants &= ~kWantsFixedUpdate; }
-  virtual void Update() { _wants &= ~kWantsUpdate; }
-  virtual void LateUpdate() { _wants &= ~kWantsLateUpdate; }
+  // Empty; the world skips a registered type that does not define its own (see UpdateProbe),
+  // so calling a base's version from an override is always safe.
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -113,6 +114,8 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class Lifecycle;
+  template <class>
+  friend struct UpdateProbe;
 
   // This component as a T, or null (and an error) when it is not one.
   template <class T>

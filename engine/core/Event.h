@@ -17,7 +17,8 @@ using ListenerId = uint64_t;
 // A multicast callback: an ordered list of handlers. Adding the same handler twice runs it
 // twice; removing takes out the most recently added equal entry; a raise walks the list as
 // it was when the raise began, so handlers added or removed meanwhile do not change it.
-// Handlers on objects that have been destroyed are skipped: a destroyed object is absent.
+// Handlers on objects that have been destroyed are skipped and dropped from the list (at the
+// next raise or add), and never counted: a destroyed object is absent.
 template <class... Args>
 class Event {
  public:
@@ -63,17 +64,27 @@ class Event {
   }
 
   void Clear() { _entries.reset(); }
-  size_t Count() const { return _entries ? _entries->size() : 0; }
+  size_t Count() const {
+    if (!_entries) return 0;
+    size_t live = 0;
+    for (const Entry& e : *_entries) live += e.Live();
+    return live;
+  }
   bool Empty() const { return Count() == 0; }
 
   template <class... P>
   void Raise(P&&... args) const {
     auto snapshot = _entries;
     if (!snapshot) return;
+    bool sawDead = false;
     for (const Entry& e : *snapshot) {
-      if (e.life && !e.life->alive) continue;
+      if (!e.Live()) {
+        sawDead = true;
+        continue;
+      }
       e.fn(args...);
     }
+    if (sawDead) PruneDead();
   }
 
  private:
@@ -87,6 +98,7 @@ class Event {
     Key key;
     Fn fn;
     std::shared_ptr<const Lifeline> life;
+    bool Live() const { return !life || life->alive; }
   };
 
   template <class T, class M>
@@ -97,12 +109,24 @@ class Event {
     return k;
   }
 
+  // A copy without the dead; the list being raised keeps its own snapshot.
+  std::shared_ptr<std::vector<Entry>> LiveCopy() const {
+    auto next = std::make_shared<std::vector<Entry>>();
+    if (!_entries) return next;
+    next->reserve(_entries->size() + 1);
+    for (const Entry& e : *_entries) {
+      if (e.Live()) next->push_back(e);
+    }
+    return next;
+  }
+
   void Append(Entry e) {
-    auto next = _entries ? std::make_shared<std::vector<Entry>>(*_entries)
-                         : std::make_shared<std::vector<Entry>>();
+    auto next = LiveCopy();
     next->push_back(std::move(e));
     _entries = std::move(next);
   }
+
+  void PruneDead() const { _entries = LiveCopy(); }
 
   void RemoveLast(const Key& key) {
     if (!_entries) return;
@@ -116,7 +140,8 @@ class Event {
     }
   }
 
-  std::shared_ptr<const std::vector<Entry>> _entries;
+  // Mutable so that a raise can drop the dead it walked past.
+  mutable std::shared_ptr<const std::vector<Entry>> _entries;
   ListenerId _nextId = 0;
 };
 

@@ -18,4 +18,12 @@ float Random::Range(float min, float max) {
   return static_cast<float>(min + (max - min) * t);
 }
 
+Vec3 Random::InsideUnitSphere() {
+  // Rejection from the enclosing cube: even over the volume, about two tries on average.
+  while (true) {
+    Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    if (glm::dot(p, p) <= 1.0f) return p;
+  }
+}
+
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 // A seedable random source; the same seed gives the same sequence on every machine.
@@ -17,6 +19,8 @@ class Random {
   float Range(float min, float max);
   // Float in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
+  // A point in the ball of radius 1 around the origin, evenly spread over its volume.
+  Vec3 InsideUnitSphere();
 
  private:
   std::mt19937_64 _gen;

@@ -4,9 +4,10 @@
 
 namespace engine {
 
-// Game time scales with the time scale (0 pauses it); real time does not. Frame time is
-// capped so a long stall does not become one huge step. Fixed steps of 0.02 s of game time
-// are taken as often as the accumulated scaled time allows.
+// Game time scales with the time scale (0 pauses it); real time does not. The scaled frame
+// time is capped, so neither a long stall nor a large scale becomes one huge step or a burst
+// of fixed steps. Fixed steps of 0.02 s of game time are taken as often as the accumulated
+// scaled time allows, never more than the cap holds. Non-finite times and scales are refused.
 class Time {
  public:
   // Seconds of the current frame (or of the fixed step while one runs), scaled and capped.
@@ -21,7 +22,8 @@ class Time {
   double RealTime() const { return _realTime; }
 
   float TimeScale() const { return _timeScale; }
-  void SetTimeScale(float scale) { _timeScale = scale > 0 ? scale : 0; }
+  // Negative scales count as 0; false (and the scale kept) for a non-finite one.
+  bool SetTimeScale(float scale);
 
   float FixedDeltaTime() const { return _fixedDeltaTime; }
   void SetFixedDeltaTime(float seconds);
@@ -32,7 +34,10 @@ class Time {
   int64_t FixedStepCount() const { return _fixedStepCount; }
   bool InFixedStep() const { return _inFixedStep; }
 
-  // Driven by the world's frame.
+  // The most fixed steps one frame can take: the capped frame time's worth.
+  int MaxFixedStepsPerFrame() const;
+
+  // Driven by the world's frame. A negative or non-finite frame time counts as 0.
   void BeginFrame(double realDeltaSeconds);
   bool BeginFixedStep();
   void EndFixedStep() { _inFixedStep = false; }
@@ -49,6 +54,7 @@ class Time {
   double _accumulator = 0;
   int64_t _frameCount = 0;
   int64_t _fixedStepCount = 0;
+  int _fixedStepsThisFrame = 0;
   bool _inFixedStep = false;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/CallArg.h"
@@ -55,6 +56,15 @@ class TypeInfo {
   const RoutineMethodInfo* FindRoutine(std::string_view name) const;
   const RoutineMethodInfo* FindRoutine(const MethodKey& key) const;
 
+  // The C++ type registered under this name, and the frame updates (Component's kWants
+  // bits) that type defines itself; objects of an unregistered subclass get every update.
+  const std::type_info* CppType() const { return _cppType; }
+  unsigned OwnUpdates() const { return _ownUpdates; }
+  void SetCppType(const std::type_info& type, unsigned ownUpdates) {
+    _cppType = &type;
+    _ownUpdates = ownUpdates;
+  }
+
   std::unique_ptr<Object> Create() const { return _factory ? _factory() : nullptr; }
   bool CanCreate() const { return static_cast<bool>(_factory); }
 
@@ -72,6 +82,8 @@ class TypeInfo {
  private:
   std::string _name;
   const TypeInfo* _base;
+  const std::type_info* _cppType = nullptr;
+  unsigned _ownUpdates = ~0u;
   std::function<std::unique_ptr<Object>()> _factory;
   std::vector<MethodInfo> _methods;
   std::vector<RoutineMethodInfo> _routines;

@@ -89,10 +89,44 @@ class TypeBuilder {
   TypeInfo& _info;
 };
 
+class Component;
+
+// Which frame updates (FixedUpdate 1, Update 2, LateUpdate 4) a component type defines
+// itself rather than inheriting Component's empty ones. A member it declares hides
+// Component's: either it is not accessible here or its pointer is not Component's.
+template <class T>
+struct UpdateProbe {
+  using Inherited = void (Component::*)();
+  static constexpr unsigned Own() {
+    unsigned own = 0;
+    if constexpr (!requires { &T::FixedUpdate; }) {
+      own |= 1;
+    } else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Inherited>) {
+      own |= 1;
+    }
+    if constexpr (!requires { &T::Update; }) {
+      own |= 2;
+    } else if constexpr (!std::is_same_v<decltype(&T::Update), Inherited>) {
+      own |= 2;
+    }
+    if constexpr (!requires { &T::LateUpdate; }) {
+      own |= 4;
+    } else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Inherited>) {
+      own |= 4;
+    }
+    return own;
+  }
+};
+
 template <class T>
 const TypeInfo& RegisterType(const char* name, const TypeInfo* base,
                              void (*describe)(TypeBuilder<T>&)) {
   TypeInfo& info = TypeRegistry::Instance().Add(name, base);
+  if constexpr (std::is_base_of_v<Component, T>) {
+    info.SetCppType(typeid(T), UpdateProbe<T>::Own());
+  } else {
+    info.SetCppType(typeid(T), ~0u);
+  }
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     info.SetFactory([] { return std::unique_ptr<Object>(new T()); });
   }

@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <exception>
+#include <typeinfo>
 
 namespace engine {
 
@@ -47,12 +49,12 @@ void World::RunFrame(double realDeltaSeconds) {
   //    then routines waiting for a fixed step. None while the time scale is 0.
   RunFixedSteps();
   // 5. Update, then routines and calls scheduled by name, then the systems.
-  CallEach(_updateList, Component::kWantsUpdate, &Component::Update);
+  CallEach(_updateList, "Update", &Component::Update);
   _routines.ResumeUpdate();
   _calls.RunDue();
   ForEachSystem(&WorldSystem::Update);
   // 6. LateUpdate, then the systems (cameras follow, animation settles).
-  CallEach(_lateList, Component::kWantsLateUpdate, &Component::LateUpdate);
+  CallEach(_lateList, "LateUpdate", &Component::LateUpdate);
   ForEachSystem(&WorldSystem::LateUpdate);
   // 7. Draw, then routines waiting for the end of the frame.
   ForEachSystem(&WorldSystem::Render);
@@ -69,10 +71,17 @@ void World::JoinNewcomers() {
   _newcomers.clear();
   for (Component* c : joining) {
     if (c->_leaving) continue;
-    _fixedList.push_back(c);
-    _updateList.push_back(c);
-    _lateList.push_back(c);
+    c->_wants = UpdatesOf(*c);
+    if (c->_wants & Component::kWantsFixedUpdate) _fixedList.push_back(c);
+    if (c->_wants & Component::kWantsUpdate) _updateList.push_back(c);
+    if (c->_wants & Component::kWantsLateUpdate) _lateList.push_back(c);
   }
+}
+
+unsigned World::UpdatesOf(const Component& c) {
+  const std::type_info* registered = c.GetType().CppType();
+  bool exact = registered && *registered == typeid(c);
+  return exact ? c.GetType().OwnUpdates() : ~0u;
 }
 
 void World::RunPendingStarts() {
@@ -82,31 +91,56 @@ void World::RunPendingStarts() {
   for (Component* c : pending) {
     if (c->_leaving) continue;
     c->_startQueued = false;
-    if (c->_started || !c->_enableDelivered) continue;
+    // One destroyed before its first frame (a duplicate singleton in Awake) does nothing more.
+    if (c->_started || !c->_enableDelivered || IsDoomed(*c)) continue;
     c->_started = true;
-    c->Start();
+    Guarded(*c, "Start", [c] { c->Start(); });
   }
+}
+
+bool World::IsDoomed(const Component& c) const {
+  if (c._destroyQueued) return true;
+  for (Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+    if (t->GetGameObject()._destroyQueued) return true;
+  }
+  return false;
 }
 
 void World::RunFixedSteps() {
   while (_time.BeginFixedStep()) {
-    CallEach(_fixedList, Component::kWantsFixedUpdate, &Component::FixedUpdate);
+    CallEach(_fixedList, "FixedUpdate", &Component::FixedUpdate);
     ForEachSystem(&WorldSystem::FixedStep);
     _routines.ResumeFixedStep();
     _time.EndFixedStep();
   }
 }
 
-void World::CallEach(std::vector<Component*>& list, unsigned bit, void (Component::*fn)()) {
-  bool someOptedOut = false;
+void World::CallEach(std::vector<Component*>& list, const char* callback, void (Component::*fn)()) {
   // The list does not change during the walk: additions wait in _newcomers and removals
   // happen in the sweep.
   for (Component* c : list) {
     if (!c->_started || !c->_enableDelivered) continue;
-    (c->*fn)();
-    if (!(c->_wants & bit)) someOptedOut = true;
+    Guarded(*c, callback, [c, fn] { (c->*fn)(); });
   }
-  if (someOptedOut) std::erase_if(list, [bit](Component* c) { return !(c->_wants & bit); });
+}
+
+template <class F>
+void World::Guarded(Component& c, const char* callback, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    CallbackThrew(c, callback, e.what());
+  } catch (...) {
+    CallbackThrew(c, callback, "an exception of unknown type");
+  }
+}
+
+void World::CallbackThrew(Component& c, const char* callback, std::string_view error) {
+  _log.Error("{} of {} on '{}' threw: {}; that component is switched off", callback,
+             c.GetType().Name(), c.Name(), error);
+  if (!c._enabled || c._leaving) return;
+  c._enabled = false;
+  DeactivateComponent(c);
 }
 
 void World::ForEachSystem(void (WorldSystem::*phase)()) {
@@ -119,6 +153,7 @@ void World::ForEachSystem(void (WorldSystem::*phase)()) {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* o = object.get();
+  if (_sweepDepth > 0) _bornInSweep.emplace_back(o);
   o->_slot = _objects.size();
   o->_scene = _activeScene;
   _objects.push_back(std::move(object));
@@ -164,9 +199,13 @@ void World::Destroy(Component* component, float delay) {
 
 void World::MarkPersistent(GameObject* object) {
   if (!object) return;
-  GameObject* root = &object->GetTransform().Root().GetGameObject();
+  if (object->GetTransform().Parent()) {
+    _log.Warning("'{}' is moved to the root to survive scene loads: only root objects can",
+                 object->Name());
+    object->GetTransform().SetParent(nullptr, true);
+  }
   std::vector<GameObject*> tree;
-  CollectSubtree(*root, tree);
+  CollectSubtree(*object, tree);
   for (GameObject* o : tree) o->_scene = kPersistentScene;
 }
 
@@ -256,12 +295,12 @@ void World::ActivateComponent(Component& c) {
   if (c._leaving || !o._activeInHierarchy) return;
   if (!c._awoken) {
     c._awoken = true;
-    c.Awake();
+    Guarded(c, "Awake", [&c] { c.Awake(); });
     if (!o._activeInHierarchy) return;  // Awake switched its own object off
   }
   if (c._enabled && !c._enableDelivered) {
     c._enableDelivered = true;
-    c.OnEnable();
+    Guarded(c, "OnEnable", [&c] { c.OnEnable(); });
     QueueStart(c);
   }
 }
@@ -269,7 +308,7 @@ void World::ActivateComponent(Component& c) {
 void World::DeactivateComponent(Component& c) {
   if (!c._enableDelivered) return;
   c._enableDelivered = false;
-  c.OnDisable();
+  Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 void World::QueueStart(Component& c) {
@@ -324,10 +363,12 @@ void World::ApplyActivation(GameObject& root) {
     o->_activeInHierarchy = now;
     (now ? turnedOn : turnedOff).push_back(o);
   }
+  // Index loops: an OnDisable or OnEnable may add components to its object.
   for (GameObject* o : turnedOff) {
-    for (auto& c : o->_components) {
+    for (size_t i = 0; i < o->_components.size(); ++i) {
+      Component* c = o->_components[i].get();
       if (!o->_activeInHierarchy) DeactivateComponent(*c);
-      _routines.StopAllOf(c.get());
+      _routines.StopAllOf(c);
     }
   }
   for (GameObject* o : turnedOn) {
@@ -335,7 +376,6 @@ void World::ApplyActivation(GameObject& root) {
       _deferred.emplace_back(o);
       continue;
     }
-    // Index loop: a callback may add components to this object.
     for (size_t i = 0; i < o->_components.size(); ++i) ActivateComponent(*o->_components[i]);
   }
 }
@@ -355,8 +395,10 @@ void World::EndActivationBatch() {
 // Destruction
 
 void World::SweepDestroyed() {
-  for (int round = 0; round < kMaxSweepRounds; ++round) {
-    if (_doomedObjects.empty() && _doomedComponents.empty()) return;
+  ++_sweepDepth;
+  int round = 0;
+  for (; round < kMaxSweepRounds; ++round) {
+    if (_doomedObjects.empty() && _doomedComponents.empty()) break;
     auto objects = std::move(_doomedObjects);
     auto components = std::move(_doomedComponents);
     _doomedObjects.clear();
@@ -365,26 +407,64 @@ void World::SweepDestroyed() {
       if (Component* c = ref.Get(); c && !c->_leaving) RetireComponent(*c);
     }
     for (auto& ref : objects) {
-      GameObject* root = ref.Get();
-      if (!root) continue;
-      std::vector<GameObject*> tree;
-      CollectSubtree(*root, tree);
-      // Every component of the tree is disabled before any is told it is destroyed.
-      for (GameObject* o : tree) {
-        for (auto& c : o->_components) DeactivateComponent(*c);
-      }
-      for (GameObject* o : tree) {
-        if (o->_leaving) continue;
-        o->_leaving = true;
-        o->_destroyQueued = true;
-        _leavingObjects.push_back(o);
-        for (size_t i = 0; i < o->_components.size(); ++i) RetireComponent(*o->_components[i]);
-      }
+      if (GameObject* root = ref.Get()) RetireTree(*root);
     }
+    RetireNewChildren();
     FreeLeaving();
+    DoomBornInClosedScenes();
   }
-  _log.Error("Objects kept destroying others for {} rounds; the rest waits for the next frame",
-             kMaxSweepRounds);
+  if (--_sweepDepth == 0) _bornInSweep.clear();
+  if (round == kMaxSweepRounds && !(_doomedObjects.empty() && _doomedComponents.empty())) {
+    _log.Error("Objects kept destroying others for {} rounds; the rest waits for the next frame",
+               kMaxSweepRounds);
+  }
+}
+
+void World::RetireTree(GameObject& root) {
+  std::vector<GameObject*> tree;
+  CollectSubtree(root, tree);
+  std::erase_if(tree, [](const GameObject* o) { return o->_leaving; });
+  // Every component of the tree is disabled before any is told it is destroyed; index loops,
+  // as a callback may add components.
+  for (GameObject* o : tree) {
+    for (size_t i = 0; i < o->_components.size(); ++i) DeactivateComponent(*o->_components[i]);
+  }
+  for (GameObject* o : tree) {
+    if (o->_leaving) continue;
+    o->_leaving = true;
+    o->_destroyQueued = true;
+    _leavingObjects.push_back(o);
+    for (size_t i = 0; i < o->_components.size(); ++i) RetireComponent(*o->_components[i]);
+  }
+}
+
+void World::RetireNewChildren() {
+  // A callback of a departing object may have made a child under it (an effect spawned in
+  // OnDestroy under its own transform): that child goes with its parent.
+  for (size_t i = 0; i < _leavingObjects.size(); ++i) {
+    std::vector<Transform*> children = _leavingObjects[i]->GetTransform().Children();
+    for (Transform* child : children) {
+      if (!child->GetGameObject()._leaving) RetireTree(child->GetGameObject());
+    }
+  }
+}
+
+void World::DoomBornInClosedScenes() {
+  // Objects made while their scene was torn down (in OnDisable or OnDestroy during a scene
+  // switch) would be left in a scene nothing unloads again: they go too.
+  auto bornInSweep = [this](const GameObject* o) {
+    return std::any_of(_bornInSweep.begin(), _bornInSweep.end(),
+                       [o](const Ref<GameObject>& r) { return r.Get() == o; });
+  };
+  for (auto& ref : _bornInSweep) {
+    GameObject* o = ref.Get();
+    if (!o || o->_destroyQueued || o->_scene == kPersistentScene) continue;
+    if (o->GetTransform().Parent()) continue;  // goes with its parent
+    bool sceneLives = std::any_of(_roots.begin(), _roots.end(), [&](const GameObject* r) {
+      return r->_scene == o->_scene && !r->_destroyQueued && !bornInSweep(r);
+    });
+    if (!sceneLives) Destroy(o);
+  }
 }
 
 void World::RetireComponent(Component& c) {
@@ -405,6 +485,8 @@ void World::FreeLeaving() {
   std::erase_if(_lateList, isLeaving);
   auto ownerLeaving = [](const Object* o) { return static_cast<const Component*>(o)->_leaving; };
   _routines.StopWhere(ownerLeaving);
+  // Routine frames go while their owners still exist: a local's destructor may touch them.
+  _routines.DropStopped();
   _calls.CancelWhere(ownerLeaving);
   for (Component* c : _leavingComponents) {
     for (WorldSystem* s : _systemOrder) s->ComponentLeaving(*c);
@@ -421,6 +503,7 @@ void World::FreeLeaving() {
   auto objects = std::move(_leavingObjects);
   _leavingObjects.clear();
   for (GameObject* o : objects) {
+    DetachSurvivingChildren(*o);
     Transform& t = o->GetTransform();
     if (t._parent && !t._parent->GetGameObject()._leaving) t.DetachFromParent();
   }
@@ -434,6 +517,18 @@ void World::FreeLeaving() {
     _objects.pop_back();
   }
   _routines.DropStopped();
+}
+
+void World::DetachSurvivingChildren(GameObject& leaving) {
+  // Made under `leaving` after its tree was gathered (by a routine's last cleanup, say): keep
+  // it from pointing at a freed parent, and send it after its parent next round.
+  std::vector<Transform*> children = leaving.GetTransform().Children();
+  for (Transform* child : children) {
+    GameObject& c = child->GetGameObject();
+    if (c._leaving) continue;
+    child->SetParent(nullptr, true);
+    Destroy(&c);
+  }
 }
 
 }  // namespace engine

@@ -80,6 +80,9 @@ class World {
   SceneId ActiveScene() const { return _activeScene; }
   void SetActiveScene(SceneId scene) { _activeScene = scene; }
   SceneId NewSceneId() { return ++_lastScene; }
+  // The object and its descendants survive scene loads. Only whole root trees can: a child
+  // is first moved to the root (keeping its world pose), with a warning, so that its parent
+  // and siblings still go with their scene.
   void MarkPersistent(GameObject* object);
   // Queues every root object of the scene for destruction.
   void DestroyScene(SceneId scene);
@@ -121,15 +124,26 @@ class World {
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void QueueStart(Component& c);
   void EndActivationBatch();
+  // Queued for destruction, itself or through an ancestor.
+  bool IsDoomed(const Component& c) const;
+  // Runs one callback of `c`; a throw is logged with the type and object, and disables `c`.
+  template <class F>
+  void Guarded(Component& c, const char* callback, F&& call);
+  void CallbackThrew(Component& c, const char* callback, std::string_view error);
 
   // Frame phases
   void JoinNewcomers();
   void RunPendingStarts();
   void RunFixedSteps();
-  void CallEach(std::vector<Component*>& list, unsigned bit, void (Component::*fn)());
+  void CallEach(std::vector<Component*>& list, const char* callback, void (Component::*fn)());
+  static unsigned UpdatesOf(const Component& c);
   void SweepDestroyed();
+  void RetireTree(GameObject& root);
   void RetireComponent(Component& c);
+  void RetireNewChildren();
   void FreeLeaving();
+  void DetachSurvivingChildren(GameObject& leaving);
+  void DoomBornInClosedScenes();
   void ForEachSystem(void (WorldSystem::*phase)());
 
   Log _log;
@@ -162,6 +176,9 @@ class World {
 
   int _deferDepth = 0;
   std::vector<Ref<GameObject>> _deferred;
+
+  int _sweepDepth = 0;
+  std::vector<Ref<GameObject>> _bornInSweep;  // created by callbacks of departing objects
 };
 
 template <class T>

@@ -27,6 +27,7 @@ SKEETER_REGISTER(ParticleSystem) {
       .Field("shapeAngle", &ParticleSystem::shapeAngle)
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
       .Field("worldSpace", &ParticleSystem::worldSpace)
+      .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
       .Field("randomSeed", &ParticleSystem::randomSeed);
   // Designers call them without arguments: with the children, as the defaults say.
   auto bind = [&](const char* name, void (*call)(ParticleSystem&)) {
@@ -185,7 +186,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-  Simulate(GetWorld().GetTime().DeltaTime());
+  const engine::Time& clock = GetWorld().GetTime();
+  Simulate(useUnscaledTime ? clock.UnscaledDeltaTime() : clock.DeltaTime());
 }
 
 }  // namespace engine

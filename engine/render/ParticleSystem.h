@@ -57,6 +57,8 @@ class ParticleSystem : public Renderer {
   float shapeAngle = 25;  // degrees from forward
   float shapeRadius = 1;
   bool worldSpace = false;  // particles stay where they were emitted when the object moves
+  // Runs on real time, so effects on panels shown while the time scale is 0 still move.
+  bool useUnscaledTime = false;
   int randomSeed = 1;
 
   RendererKind Kind() const override { return RendererKind::Particles; }

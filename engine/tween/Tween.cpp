@@ -58,12 +58,38 @@ Tween& Tween::SetUpdate(bool realTime) {
   return *this;
 }
 
-Tween& Tween::SetTarget(Object& target) {
+Tween& Tween::SetTarget(Object& owner) {
   if (TweenRecord* r = Record()) {
-    r->target = &target;
-    r->hasTarget = true;
+    r->link = &owner;
+    r->hasLink = true;
   }
   return *this;
+}
+
+namespace {
+// `fn`, silenced once `owner` is destroyed.
+std::function<void()> TiedTo(const Object& owner, std::function<void()> fn) {
+  return [life = std::weak_ptr<const Lifeline>(owner.Life()), fn = std::move(fn)] {
+    auto alive = life.lock();
+    if (alive && alive->alive && fn) fn();
+  };
+}
+}  // namespace
+
+Tween& Tween::OnStart(const Object& owner, std::function<void()> fn) {
+  return OnStart(TiedTo(owner, std::move(fn)));
+}
+
+Tween& Tween::OnUpdate(const Object& owner, std::function<void()> fn) {
+  return OnUpdate(TiedTo(owner, std::move(fn)));
+}
+
+Tween& Tween::OnStepComplete(const Object& owner, std::function<void()> fn) {
+  return OnStepComplete(TiedTo(owner, std::move(fn)));
+}
+
+Tween& Tween::OnComplete(const Object& owner, std::function<void()> fn) {
+  return OnComplete(TiedTo(owner, std::move(fn)));
 }
 
 Tween& Tween::OnStart(std::function<void()> fn) {

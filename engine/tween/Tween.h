@@ -33,13 +33,21 @@ class Tween {
   Tween& SetDelay(float seconds);
   // Real time keeps running while the time scale is 0; game time (the default) scales.
   Tween& SetUpdate(bool realTime);
-  // Ties the tween to an object: killing by that object ends it, and so does its destruction.
-  Tween& SetTarget(Object& target);
+  // Ties the tween to an object (often the component that made it), apart from what it
+  // drives: killing by that object ends it, and so does its destruction.
+  Tween& SetTarget(Object& owner);
 
+  // Callbacks never run once the tween's target or tie is gone. The forms with an owner
+  // also fall silent once that owner is destroyed: give the component whose members the
+  // callback touches.
   Tween& OnStart(std::function<void()> fn);
   Tween& OnUpdate(std::function<void()> fn);
   Tween& OnStepComplete(std::function<void()> fn);
   Tween& OnComplete(std::function<void()> fn);
+  Tween& OnStart(const Object& owner, std::function<void()> fn);
+  Tween& OnUpdate(const Object& owner, std::function<void()> fn);
+  Tween& OnStepComplete(const Object& owner, std::function<void()> fn);
+  Tween& OnComplete(const Object& owner, std::function<void()> fn);
 
   // Ends the tween; with `complete` it first jumps to its end and runs OnComplete.
   void Kill(bool complete = false);

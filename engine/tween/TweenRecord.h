@@ -36,8 +36,12 @@ struct TweenRecord {
   bool alive = false;
 
   TweenProperty property = TweenProperty::Float;
-  Ref<Object> target;
+  Ref<Object> target;      // what the tween drives (absent for value tweens)
   bool hasTarget = false;  // a tween made for a target ends when the target is destroyed
+  // What the tween is tied to (SetTarget, or a value tween's owner): killing by it ends the
+  // tween, and so does its destruction. Never driven.
+  Ref<Object> link;
+  bool hasLink = false;
 
   // Start and end; vectors, colours and numbers use `from`/`to`, rotations the quaternions.
   // Target tweens read `from` when they start; value tweens start at the one they are given.

@@ -84,12 +84,14 @@ int TweenSystem::ActiveCount() const {
 // ---- Killing by target
 
 bool TweenSystem::Targets(const TweenRecord& r, const Object& target) const {
-  const Object* t = r.target.Get();
-  if (!t) return false;
-  if (t == &target) return true;
-  auto* object = dynamic_cast<const GameObject*>(&target);
-  auto* component = dynamic_cast<const Component*>(t);
-  return object && component && &component->GetGameObject() == object;
+  for (const Object* t : {r.target.Get(), r.link.Get()}) {
+    if (!t) continue;
+    if (t == &target) return true;
+    auto* object = dynamic_cast<const GameObject*>(&target);
+    auto* component = dynamic_cast<const Component*>(t);
+    if (object && component && &component->GetGameObject() == object) return true;
+  }
+  return false;
 }
 
 int TweenSystem::Kill(const Object& target, bool complete) {

@@ -47,7 +47,9 @@ class TweenSystem : public WorldSystem {
   float EasedAt(const TweenRecord& r, double elapsed, int loopIndex) const;
   // The eased value a tween ends on: after its last loop, or the current one if endless.
   float EasedAtEnd(const TweenRecord& r) const;
-  bool TargetGone(const TweenRecord& r) const { return r.hasTarget && !r.target; }
+  bool TargetGone(const TweenRecord& r) const {
+    return (r.hasTarget && !r.target) || (r.hasLink && !r.link);
+  }
   void Free(uint32_t slot);
 
   std::deque<TweenRecord> _records;  // stable addresses: callbacks may add while we walk

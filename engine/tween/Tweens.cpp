@@ -136,6 +136,15 @@ Tween DoInt(World& world, int from, int to, float duration, std::function<void(i
   return SystemOf(world).Add(std::move(r));
 }
 
+Tween DoValue(Component& owner, float from, float to, float duration,
+              std::function<void(float)> onValue) {
+  return DoValue(owner.GetWorld(), from, to, duration, std::move(onValue)).SetTarget(owner);
+}
+
+Tween DoInt(Component& owner, int from, int to, float duration, std::function<void(int)> onValue) {
+  return DoInt(owner.GetWorld(), from, to, duration, std::move(onValue)).SetTarget(owner);
+}
+
 int KillTweens(Component& target, bool complete) {
   TweenSystem* s = target.GetWorld().FindSystem<TweenSystem>();
   return s ? s->Kill(target, complete) : 0;

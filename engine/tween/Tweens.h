@@ -37,11 +37,15 @@ Tween DoFade(CanvasGroup& group, float alpha, float duration);
 Tween DoFillAmount(Image& image, float to, float duration);
 Tween DoAnchorPos(RectTransform& rect, Vec2 to, float duration);
 
-// Value tweens: `onValue` gets the value at every update. Tie one to an object with
-// SetTarget to kill it by that object (and end it with it).
+// Value tweens: `onValue` gets the value at every update. The forms with an owner are tied
+// to it (killed by it, ended with it, callbacks silenced with it): use them from components.
+// The world forms are tied to nothing until SetTarget.
+Tween DoValue(Component& owner, float from, float to, float duration,
+              std::function<void(float)> onValue);
 Tween DoValue(World& world, float from, float to, float duration,
               std::function<void(float)> onValue);
 // Rounded to the nearest whole number.
+Tween DoInt(Component& owner, int from, int to, float duration, std::function<void(int)> onValue);
 Tween DoInt(World& world, int from, int to, float duration, std::function<void(int)> onValue);
 
 // Ends every tween on the object (and, for a GameObject, on its components); see

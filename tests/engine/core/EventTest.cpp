@@ -81,6 +81,29 @@ TEST(Event, HandlersOfDestroyedObjectsAreSkipped) {
   EXPECT_EQ(lambdaHits, 1);
 }
 
+TEST(Event, DestroyedSubscribersAreNeitherCountedNorKept) {
+  engine::World world(engine::WorldOptions{.echoLogToStderr = false});
+  struct Listener : engine::Component {
+    void Hit() {}
+  };
+  Event<> e;  // outlives every level, as an asset's or a static event does
+  int stays = 0;
+  e.Add([&] { ++stays; });
+  for (int level = 0; level < 3; ++level) {
+    auto* o = world.CreateObject("level");
+    auto* l = o->AddComponent<Listener>();
+    e.Add(l, &Listener::Hit);
+    e.Add(*l, [] {});
+    EXPECT_EQ(e.Count(), 3u);
+    world.Destroy(o);
+    world.RunFrame(0.0);
+    EXPECT_EQ(e.Count(), 1u);
+  }
+  e.Raise();
+  EXPECT_EQ(stays, 1);
+  EXPECT_FALSE(e.Empty());
+}
+
 namespace {
 struct Target : engine::Component {
   SKEETER_TYPE(Target, engine::Component)
@@ -93,6 +116,8 @@ struct Target : engine::Component {
   }
   void SetFlag(bool b) { calls.push_back(b ? "true" : "false"); }
   void SetCount(int n) { calls.push_back("int" + std::to_string(n)); }
+  void HandleSprintButton(bool down) { calls.push_back(down ? "sprint down" : "sprint up"); }
+  void HandleSprintButton(int level) { calls.push_back("sprint " + std::to_string(level)); }
   void SetSpeed(float f) { calls.push_back("float" + std::to_string(static_cast<int>(f * 10))); }
   void Say(const std::string& s) { calls.push_back("say " + s); }
   void Point(engine::Object* o) { calls.push_back(o ? "object" : "null"); }
@@ -103,7 +128,11 @@ SKEETER_REGISTER(Target) {
       .Method("SetCount", &Target::SetCount)
       .Method("SetSpeed", &Target::SetSpeed)
       .Method("Say", &Target::Say)
-      .Method("Point", &Target::Point);
+      .Method("Point", &Target::Point)
+      .Method("HandleSprintButton",
+              static_cast<void (Target::*)(bool)>(&Target::HandleSprintButton))
+      .Method("HandleSprintButton",
+              static_cast<void (Target::*)(int)>(&Target::HandleSprintButton));
 }
 }  // namespace
 
@@ -163,4 +192,18 @@ TEST(CallList, DestroyedTargetIsSkipped) {
   world.RunFrame(0.0);
   list.Invoke();
   EXPECT_EQ(Target::totalPings, before);
+}
+
+TEST(CallList, OverloadsOfOneNameAreBoundByTheirArgument) {
+  engine::World world(engine::WorldOptions{.echoLogToStderr = false});
+  auto* t = world.CreateObject("t")->AddComponent<Target>();
+  engine::CallList list;
+  ASSERT_TRUE(list.AddPersistent(t, "HandleSprintButton", 2));
+  ASSERT_TRUE(list.AddPersistent(t, "HandleSprintButton", true));
+  std::string error;
+  EXPECT_FALSE(list.AddPersistent(t, "HandleSprintButton", 1.5f, &error));
+  list.Invoke();
+  EXPECT_EQ(t->calls, (std::vector<std::string>{"sprint 2", "sprint down"}));
+  EXPECT_TRUE(t->SendMessage("HandleSprintButton", false));
+  EXPECT_EQ(t->calls.back(), "sprint up");
 }

@@ -172,3 +172,40 @@ TEST(Lifecycle, WorldTeardownDeliversDisableAndDestroy) {
   EXPECT_EQ(a[a.size() - 2], "OnDisable");
   EXPECT_EQ(a.back(), "OnDestroy");
 }
+
+namespace {
+// A base with no updates of its own, and types that call up to it from theirs.
+struct Plain : engine::Component {};
+struct CallsUp : Plain {
+  SKEETER_TYPE(CallsUp, Plain)
+ public:
+  int updates = 0, late = 0, fixed = 0;
+  void Update() override {
+    Plain::Update();
+    ++updates;
+  }
+  void LateUpdate() override {
+    Plain::LateUpdate();
+    ++late;
+  }
+  void FixedUpdate() override {
+    Plain::FixedUpdate();
+    ++fixed;
+  }
+};
+SKEETER_REGISTER(CallsUp) {}
+struct CallsUpUnregistered : CallsUp {};
+}  // namespace
+
+TEST(Lifecycle, CallingABaseUpdateThatDoesNothingKeepsTheUpdatesComing) {
+  World world = QuietWorld();
+  auto* o = world.CreateObject("a");
+  auto* registered = o->AddComponent<CallsUp>();
+  auto* unregistered = o->AddComponent<CallsUpUnregistered>();
+  for (int i = 0; i < 3; ++i) world.RunFrame(0.02);
+  for (CallsUp* c : {registered, static_cast<CallsUp*>(unregistered)}) {
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(c->late, 3);
+    EXPECT_EQ(c->fixed, 3);
+  }
+}

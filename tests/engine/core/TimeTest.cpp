@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Recorder.h"
 
 using engine::World;
@@ -29,6 +31,9 @@ TEST(Time, FixedStepsFollowScaledTimeAndTheCap) {
       {0.02, 0, 20, 0},       // paused: none
       {0.02, 0.5f, 10, 5},    // half speed
       {5.0, 1, 1, 16},        // a 5 s stall counts as 1/3 s
+      {1.0, 10, 1, 16},       // a large scale on a stall is capped after scaling
+      {0.1, 10, 3, 50},       // scale 10 at 10 fps: 1/3 s of game time a frame at most
+      {0.02, 1e12f, 2, 33},   // an absurd scale still takes at most the cap's worth
   };
   for (const Case& c : cases) {
     World world(engine::WorldOptions{.echoLogToStderr = false});
@@ -65,4 +70,22 @@ TEST(Time, InjectedClockDrivesRunFrame) {
   clock->Advance(0.25);
   world.RunFrame();
   EXPECT_NEAR(world.GetTime().GameTime(), 0.25, 1e-9);
+}
+
+TEST(Time, NonFiniteFrameTimesAndScalesAreRefused) {
+  World world(engine::WorldOptions{.echoLogToStderr = false});
+  auto* counter = world.CreateObject("t")->AddComponent<FixedCounter>();
+  const double bad[] = {std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN(), -1.0};
+  for (double frame : bad) world.RunFrame(frame);
+  EXPECT_EQ(world.GetTime().RealTime(), 0.0);
+  EXPECT_EQ(world.GetTime().GameTime(), 0.0);
+  EXPECT_EQ(counter->fixed, 0);
+
+  EXPECT_FALSE(world.GetTime().SetTimeScale(std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_FALSE(world.GetTime().SetTimeScale(std::numeric_limits<float>::infinity()));
+  EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
+  world.RunFrame(0.1);  // time goes on as before
+  EXPECT_NEAR(world.GetTime().RealTime(), 0.1, 1e-9);
+  EXPECT_EQ(counter->fixed, 5);
 }

@@ -289,3 +289,46 @@ TEST_F(TweenTest, ANegativeDurationIsReportedAndRunsInstantly) {
   EXPECT_FLOAT_EQ(t.Position().x, 3);
   EXPECT_EQ(completed, 1);
 }
+
+namespace {
+// A panel-like owner whose callbacks write into itself.
+struct Owner : Component {
+  int completions = 0;
+};
+}  // namespace
+
+TEST_F(TweenTest, TyingAMoveToAnOwnerKeepsMovingItsTransform) {
+  auto* ownerObject = world.CreateObject("owner");
+  auto* owner = ownerObject->AddComponent<Owner>();
+  Tween tween = DoMove(t, {4, 0, 0}, 1).SetEase(Ease::Linear).SetTarget(*owner);
+  Frames(25);
+  EXPECT_NEAR(t.Position().x, 2.0f, 1e-3f);  // the transform moves, not the owner
+  EXPECT_TRUE(System().IsTweening(*owner));
+  EXPECT_TRUE(System().IsTweening(t));
+  EXPECT_EQ(System().Kill(*owner), 1);
+  EXPECT_FALSE(tween.IsActive());
+
+  Tween again = DoScale(t, 2.0f, 1).SetTarget(*owner);
+  world.Destroy(ownerObject);
+  Frames(2);
+  EXPECT_FALSE(again.IsActive());  // ends with what it is tied to
+}
+
+TEST_F(TweenTest, CallbacksFallSilentWithTheirOwner) {
+  struct Case {
+    const char* name;
+    bool viaValueOwner;
+  } cases[] = {{"value tween made by its owner", true}, {"callback given an owner", false}};
+  for (const Case& c : cases) {
+    auto* panel = world.CreateObject("panel");
+    auto* owner = panel->AddComponent<Owner>();
+    Tween tween = c.viaValueOwner ? DoValue(*owner, 0, 1, 0.1f, [](float) {}).OnComplete([owner] {
+      ++owner->completions;
+    })
+                                  : DoValue(world, 0, 1, 0.1f, [](float) {
+                                    }).OnComplete(*owner, [owner] { ++owner->completions; });
+    world.Destroy(panel);
+    Frames(10);  // completing would write into the freed panel (ASan watches)
+    EXPECT_FALSE(tween.IsActive()) << c.name;
+  }
+}
