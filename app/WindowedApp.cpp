@@ -76,6 +76,7 @@ class WindowedGame {
       _renderer.Draw(w, h);  // 3D by camera, then the UI
       if (ScreenshotDue()) return SaveScreenshot(w, h);
       _window.Present();  // swap, then the frame-rate cap
+      if (!_shownFirstFrame) ReportFirstFrame();
     }
     return 0;
   }
@@ -109,6 +110,12 @@ class WindowedGame {
            (_o.seconds >= 0 && t.RealTime() >= _o.seconds);
   }
 
+  // Start-up time benchmarks wait for this line.
+  void ReportFirstFrame() {
+    _shownFirstFrame = true;
+    _world.GetLog().Info("First frame shown, {} ms after SDL started", SDL_GetTicks());
+  }
+
   bool ScreenshotDue() const {
     return !_o.screenshot.empty() && _world.GetTime().FrameCount() >= _o.afterFrames;
   }
@@ -131,6 +138,7 @@ class WindowedGame {
   InputMapper _mapper;
   FocusPause _focus;
   GlRenderer _renderer;
+  bool _shownFirstFrame = false;
 };
 
 }  // namespace

@@ -8,6 +8,9 @@ namespace app {
 namespace {
 
 constexpr int kFrameBytes = engine::AudioClip::kChannels * sizeof(int16_t);
+// Closing the device waits two buffers for the sound to drain; 512 frames keeps that (and the
+// latency) near 12 ms a buffer.
+constexpr int kDeviceBufferFrames = 512;
 
 // Linear resampling of interleaved stereo frames from `from` for a playback rate of `pitch`.
 std::vector<int16_t> Resample(const int16_t* frames, size_t count, double pitch) {
@@ -40,7 +43,7 @@ bool SdlMixerBackend::Open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     _openError = std::string("no audio driver: ") + SDL_GetError();
   } else if (Mix_OpenAudio(engine::AudioClip::kSampleRate, AUDIO_S16SYS,
-                           engine::AudioClip::kChannels, 1024) != 0) {
+                           engine::AudioClip::kChannels, kDeviceBufferFrames) != 0) {
     _openError = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {

@@ -36,6 +36,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
 }
 
 Window::~Window() {
+  // The fences belong to the context.
+  _fences.Clear();
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(_window);
 }
@@ -82,6 +84,7 @@ void Window::SetFullscreen(bool fullscreen) {
 
 void Window::Present() {
   SDL_GL_SwapWindow(_window);
+  _fences.FrameIssued();
   WaitForCap();
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/platform/FrameFences.h"
+
 namespace app {
 
 struct WindowSettings {
@@ -42,7 +44,8 @@ class Window {
   bool IsFullscreen() const { return _fullscreen; }
   void SetMaxFps(double fps) { _maxFps = fps; }
 
-  // Shows the frame, then waits out the frame-rate cap if one is set.
+  // Shows the frame, keeps the GPU at most two frames behind, then waits out the frame-rate
+  // cap if one is set.
   void Present();
 
   SDL_Window* Handle() const { return _window; }
@@ -58,6 +61,7 @@ class Window {
   bool _fullscreen = false;
   double _maxFps = 0;
   uint64_t _lastPresent = 0;
+  FrameFences _fences;
 };
 
 }  // namespace app
