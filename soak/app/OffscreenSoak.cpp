@@ -30,7 +30,10 @@ double ResidentMegabytes() {
 
 int Run(int frames, int width, int height) {
   std::string error;
-  auto window = app::Window::Open({"soak", width, height, false, false, 0, true}, error);
+  // Kept to the end of the process: tearing the context down unloads parts of Mesa, whose
+  // own leaks a sanitized build would then report without names to suppress them by.
+  static app::Window* window =
+      app::Window::Open({"soak", width, height, false, false, 0, true}, error).release();
   if (!window) {
     std::fprintf(stderr, "soak: %s\n", error.c_str());
     return 2;
@@ -71,7 +74,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soak: %s\n", SDL_GetError());
     return 2;
   }
-  int result = Run(frames, width, height);
-  SDL_Quit();
-  return result;
+  return Run(frames, width, height);
 }
