@@ -174,6 +174,44 @@ std::optional<BoxHouse> LoadBoxHouse(const std::filesystem::path& file, Log& log
   return house;
 }
 
+std::optional<engine::NavPolygonSoup> LoadHouseNavPolygons(const std::filesystem::path& file,
+                                                           Log& log) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log.Error("{}: cannot be opened", file.string());
+    return std::nullopt;
+  }
+  Json root = Json::parse(in, nullptr, false);
+  HouseReader r(file.string(), log);
+  if (root.is_discarded() || !root.is_object()) {
+    r.Fail("", "a JSON object");
+    return std::nullopt;
+  }
+  engine::NavPolygonSoup soup;
+  if (const Json* vertices = r.Array(root, "", "vertices")) {
+    for (size_t i = 0; i < vertices->size() && r.Ok(); ++i)
+      soup.vertices.push_back(r.Vector((*vertices)[i], "/vertices/" + std::to_string(i)));
+  }
+  if (const Json* polygons = r.Array(root, "", "polygons")) {
+    for (size_t i = 0; i < polygons->size() && r.Ok(); ++i) {
+      const Json& polygon = (*polygons)[i];
+      std::vector<int> corners;
+      for (size_t k = 0; polygon.is_array() && k < polygon.size(); ++k) {
+        if (polygon[k].is_number_integer()) corners.push_back(polygon[k].get<int>());
+      }
+      if (!polygon.is_array() || corners.size() != polygon.size())
+        r.Fail("/polygons/" + std::to_string(i), "an array of vertex indices");
+      soup.polygons.push_back(std::move(corners));
+    }
+  }
+  if (!r.Ok()) return std::nullopt;
+  return soup;
+}
+
+std::filesystem::path House60NavPolygonsFile() {
+  return std::filesystem::path(SKEETER_BENCH_DATA_DIR) / "house-60-navmesh.json";
+}
+
 std::filesystem::path House60File() {
   return std::filesystem::path(SKEETER_BENCH_DATA_DIR) / "house-60.json";
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavBuildInput.h"
+#include "engine/nav/NavPolygonMesh.h"
 
 // The benchmark house: one fixed world of boxes for benchmarks and for comparing engines.
 namespace bench {
@@ -58,5 +59,12 @@ std::optional<BoxHouse> LoadBoxHouse(const std::filesystem::path& file, Log& log
 
 // The house file kept with the benchmarks (bench/data/house-60.json).
 std::filesystem::path House60File();
+
+// The walkable polygons another engine uses for the same house (bench/data/
+// house-60-navmesh.json: "vertices" and "polygons" of vertex indices), so that paths, and
+// with them the sight counts, can be compared exactly.
+std::optional<engine::NavPolygonSoup> LoadHouseNavPolygons(const std::filesystem::path& file,
+                                                           Log& log);
+std::filesystem::path House60NavPolygonsFile();
 
 }  // namespace bench

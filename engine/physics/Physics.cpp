@@ -9,7 +9,50 @@ std::optional<Physics::RaycastHit> Physics::Raycast(World& world, Vec3 origin, V
                                                     float maxDistance, uint32_t layerMask,
                                                     bool queryTriggers) {
   PhysicsSystem& system = world.GetSystem<PhysicsSystem>();
-  auto hit = system.Scene().Raycast(origin, direction, maxDistance, layerMask, queryTriggers);
+  return ToHit(system,
+               system.Scene().Raycast(origin, direction, maxDistance, layerMask, queryTriggers));
+}
+
+std::optional<Physics::RaycastHit> Physics::Linecast(World& world, Vec3 start, Vec3 end,
+                                                     uint32_t layerMask, bool queryTriggers) {
+  float length = glm::length(end - start);
+  if (length <= 0) return std::nullopt;
+  return Raycast(world, start, end - start, length, layerMask, queryTriggers);
+}
+
+std::vector<Physics::RaycastHit> Physics::RaycastAll(World& world, Vec3 origin, Vec3 direction,
+                                                     float maxDistance, uint32_t layerMask,
+                                                     bool queryTriggers) {
+  PhysicsSystem& system = world.GetSystem<PhysicsSystem>();
+  std::vector<engine::RaycastHit> raw(system.ColliderCount());
+  int count =
+      system.Scene().RaycastAll(origin, direction, maxDistance, layerMask, raw, queryTriggers);
+  std::vector<RaycastHit> hits;
+  for (int i = 0; i < count; ++i) {
+    if (auto hit = ToHit(system, raw[size_t(i)])) hits.push_back(*hit);
+  }
+  return hits;
+}
+
+std::optional<Physics::RaycastHit> Physics::SphereCast(World& world, Vec3 origin, float radius,
+                                                       Vec3 direction, float maxDistance,
+                                                       uint32_t layerMask, bool queryTriggers) {
+  PhysicsSystem& system = world.GetSystem<PhysicsSystem>();
+  return ToHit(system, system.Scene().SphereCast(origin, radius, direction, maxDistance, layerMask,
+                                                 queryTriggers));
+}
+
+std::optional<Physics::RaycastHit> Physics::CapsuleCast(World& world, Vec3 point1, Vec3 point2,
+                                                        float radius, Vec3 direction,
+                                                        float maxDistance, uint32_t layerMask,
+                                                        bool queryTriggers) {
+  PhysicsSystem& system = world.GetSystem<PhysicsSystem>();
+  return ToHit(system, system.Scene().CapsuleCast(point1, point2, radius, direction, maxDistance,
+                                                  layerMask, queryTriggers));
+}
+
+std::optional<Physics::RaycastHit> Physics::ToHit(const PhysicsSystem& system,
+                                                  const std::optional<engine::RaycastHit>& hit) {
   if (!hit) return std::nullopt;
   Collider* collider = system.ColliderOf(hit->collider);
   if (collider == nullptr) return std::nullopt;

@@ -48,6 +48,25 @@ class Physics {
                                            float maxDistance = kInfinity,
                                            uint32_t layerMask = kAllLayers,
                                            bool queryTriggers = true);
+  // Whether anything on the mask lies on the segment from start to end (the hit, if so).
+  static std::optional<RaycastHit> Linecast(World& world, Vec3 start, Vec3 end,
+                                            uint32_t layerMask = kAllLayers,
+                                            bool queryTriggers = true);
+  // Every hit along the ray, nearest first.
+  static std::vector<RaycastHit> RaycastAll(World& world, Vec3 origin, Vec3 direction,
+                                            float maxDistance = kInfinity,
+                                            uint32_t layerMask = kAllLayers,
+                                            bool queryTriggers = true);
+  // The first collider a sphere (or a capsule with its core from point1 to point2) meets
+  // moving along direction; distance is how far it travels.
+  static std::optional<RaycastHit> SphereCast(World& world, Vec3 origin, float radius,
+                                              Vec3 direction, float maxDistance = kInfinity,
+                                              uint32_t layerMask = kAllLayers,
+                                              bool queryTriggers = true);
+  static std::optional<RaycastHit> CapsuleCast(World& world, Vec3 point1, Vec3 point2, float radius,
+                                               Vec3 direction, float maxDistance = kInfinity,
+                                               uint32_t layerMask = kAllLayers,
+                                               bool queryTriggers = true);
   // Colliders overlapping the sphere, in a stable order (creation order in the scene); writes
   // at most buffer.size(), leaves the rest of the buffer alone and returns how many it wrote.
   static int OverlapSphereNonAlloc(World& world, Vec3 center, float radius,
@@ -73,6 +92,8 @@ class Physics {
   static bool GetIgnoreLayerCollision(World& world, int a, int b);
 
  private:
+  static std::optional<RaycastHit> ToHit(const PhysicsSystem& system,
+                                         const std::optional<engine::RaycastHit>& hit);
   static int FillFrom(const PhysicsSystem& system, std::span<const ColliderId> ids,
                       std::span<Ref<Collider>> buffer);
 };

@@ -89,6 +89,15 @@ std::string DescribeBodyProblem(const RigidBodyDesc& desc) {
   return {};
 }
 
+// The turn that takes the y axis to `unit`.
+Quat TurnFromUp(Vec3 unit) {
+  Vec3 axis = glm::cross(kUp, unit);
+  float sine = glm::length(axis);
+  float cosine = glm::dot(kUp, unit);
+  if (sine < 1e-6f) return cosine > 0 ? Quat(1, 0, 0, 0) : glm::angleAxis(glm::pi<float>(), kRight);
+  return glm::angleAxis(std::atan2(sine, cosine), axis / sine);
+}
+
 float ZAngle(Quat rotation) {
   Vec3 x = rotation * kRight;
   return std::atan2(x.y, x.x);
@@ -104,7 +113,8 @@ struct PhysicsScene::Collider {
   BulletShape shape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when there is a body; none in 2D
   bool inWorld = false;
-  int worldLayer = 0;  // the layer it was put in the world with
+  int worldLayer = 0;    // the layer it was put in the world with
+  bool indexed = false;  // in the box index, which answers rays and upright sweeps for it
   Vec3 velocityAtStepStart{0.0f};
 
   bool IsStatic() const { return !body && desc.isStatic; }
@@ -143,7 +153,8 @@ class PhysicsScene::RayCollector : public btCollisionWorld::ClosestRayResultCall
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Collider& c = _scene.ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return InMask(_layerMask, c.desc.layer) && (_includeTriggers || !c.desc.isTrigger);
+    return !c.indexed && InMask(_layerMask, c.desc.layer) &&
+           (_includeTriggers || !c.desc.isTrigger);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
@@ -194,6 +205,67 @@ class PhysicsScene::SphereCollector : public btCollisionWorld::ContactResultCall
   uint32_t _layerMask;
   bool _includeTriggers;
   std::vector<uint32_t>& _slots;
+};
+
+// Every ray hit outside the box index, as the ray collector filters them.
+class PhysicsScene::AllRaysCollector : public btCollisionWorld::AllHitsRayResultCallback {
+ public:
+  AllRaysCollector(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
+                   uint32_t layerMask, bool includeTriggers)
+      : AllHitsRayResultCallback(from, to),
+        _scene(scene),
+        _layerMask(layerMask),
+        _includeTriggers(includeTriggers) {
+    m_collisionFilterGroup = int(kAllLayers);
+    m_collisionFilterMask = int(layerMask);
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Collider& c = _scene.ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return !c.indexed && InMask(_layerMask, c.desc.layer) &&
+           (_includeTriggers || !c.desc.isTrigger);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    if (result.m_hitFraction <= 0) return m_closestHitFraction;
+    return AllHitsRayResultCallback::addSingleResult(result, normalInWorld);
+  }
+
+ private:
+  const PhysicsScene& _scene;
+  uint32_t _layerMask;
+  bool _includeTriggers;
+};
+
+// The closest hit of a swept sphere or capsule, with the same filters plus one collider to
+// ignore (the one being moved) and, when the box index answers for them, the indexed ones.
+class PhysicsScene::SweepCollector : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  SweepCollector(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
+                 uint32_t layerMask, bool includeTriggers, int ignoreSlot, bool skipIndexed)
+      : ClosestConvexResultCallback(from, to),
+        _scene(scene),
+        _layerMask(layerMask),
+        _includeTriggers(includeTriggers),
+        _ignoreSlot(ignoreSlot),
+        _skipIndexed(skipIndexed) {
+    m_collisionFilterGroup = int(kAllLayers);
+    m_collisionFilterMask = int(layerMask);
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const Collider& c = _scene.ColliderOf(object);
+    return object->getUserIndex() != _ignoreSlot && !(_skipIndexed && c.indexed) &&
+           InMask(_layerMask, c.desc.layer) && (_includeTriggers || !c.desc.isTrigger);
+  }
+
+ private:
+  const PhysicsScene& _scene;
+  uint32_t _layerMask;
+  bool _includeTriggers;
+  int _ignoreSlot;
+  bool _skipIndexed;
 };
 
 // ---- Set-up
@@ -705,19 +777,229 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, flo
   if (maxDistance <= 0) return std::nullopt;
   maxDistance = std::min(maxDistance, kMaxRayDistance);
   Vec3 unit = direction / length;
+  std::optional<RaycastHit> best;
+  if (auto boxHit = _boxIndex.Raycast(origin, unit, maxDistance, layerMask)) {
+    best = HitOf(boxHit->key, origin + unit * boxHit->distance, boxHit->normal, boxHit->distance);
+    maxDistance = boxHit->distance;
+  }
+  if (!AnyUnindexedOn(layerMask)) return best;
   btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * maxDistance);
   RayCollector collector(*this, from, to, layerMask, includeTriggers);
   _world->rayTest(from, to, collector);
-  if (!collector.hasHit()) return std::nullopt;
-  uint32_t slot = uint32_t(collector.m_collisionObject->getUserIndex());
-  RaycastHit hit;
-  hit.point = FromBullet(collector.m_hitPointWorld);
+  if (!collector.hasHit()) return best;
   Vec3 normal = FromBullet(collector.m_hitNormalWorld);
-  hit.normal = glm::length(normal) > 1e-12f ? glm::normalize(normal) : -unit;
-  hit.distance = collector.m_closestHitFraction * maxDistance;
-  hit.collider = IdOf(slot);
-  hit.userData = _colliders[slot].desc.userData;
-  return hit;
+  return HitOf(uint32_t(collector.m_collisionObject->getUserIndex()),
+               FromBullet(collector.m_hitPointWorld),
+               glm::length(normal) > 1e-12f ? glm::normalize(normal) : -unit,
+               collector.m_closestHitFraction * maxDistance);
+}
+
+int PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                             std::span<RaycastHit> buffer, bool includeTriggers) const {
+  float length = glm::length(direction);
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || !(length > 1e-6f)) {
+    _log.Error(
+        "Physics: RaycastAll from {} along {} over {} m ignored: needs a finite origin and a "
+        "non-zero direction",
+        Text(origin), Text(direction), maxDistance);
+    return 0;
+  }
+  if (maxDistance <= 0 || buffer.empty()) return 0;
+  maxDistance = std::min(maxDistance, kMaxRayDistance);
+  Vec3 unit = direction / length;
+  _allHits.clear();
+  _indexHits.clear();
+  _boxIndex.RaycastAll(origin, unit, maxDistance, layerMask, _indexHits);
+  for (const auto& h : _indexHits) {
+    _allHits.push_back(HitOf(h.key, origin + unit * h.distance, h.normal, h.distance));
+  }
+  if (AnyUnindexedOn(layerMask)) {
+    btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * maxDistance);
+    AllRaysCollector collector(*this, from, to, layerMask, includeTriggers);
+    _world->rayTest(from, to, collector);
+    for (int i = 0; i < collector.m_collisionObjects.size(); ++i) {
+      Vec3 normal = FromBullet(collector.m_hitNormalWorld[i]);
+      _allHits.push_back(HitOf(uint32_t(collector.m_collisionObjects[i]->getUserIndex()),
+                               FromBullet(collector.m_hitPointWorld[i]),
+                               glm::length(normal) > 1e-12f ? glm::normalize(normal) : -unit,
+                               collector.m_hitFractions[i] * maxDistance));
+    }
+  }
+  std::sort(_allHits.begin(), _allHits.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  size_t count = std::min(buffer.size(), _allHits.size());
+  std::copy_n(_allHits.begin(), count, buffer.begin());
+  return int(count);
+}
+
+std::optional<RaycastHit> PhysicsScene::SphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                   float maxDistance, uint32_t layerMask,
+                                                   bool includeTriggers) const {
+  if (!CheckCast("SphereCast", origin, radius, direction, maxDistance)) return std::nullopt;
+  if (maxDistance <= 0) return std::nullopt;
+  return Sweep({origin, origin, radius}, glm::normalize(direction),
+               std::min(maxDistance, kMaxRayDistance), layerMask, includeTriggers, -1);
+}
+
+std::optional<RaycastHit> PhysicsScene::CapsuleCast(Vec3 point1, Vec3 point2, float radius,
+                                                    Vec3 direction, float maxDistance,
+                                                    uint32_t layerMask,
+                                                    bool includeTriggers) const {
+  if (!CheckCast("CapsuleCast", point1, radius, direction, maxDistance) || !IsFinite(point2)) {
+    return std::nullopt;
+  }
+  if (maxDistance <= 0) return std::nullopt;
+  return Sweep({point1, point2, radius}, glm::normalize(direction),
+               std::min(maxDistance, kMaxRayDistance), layerMask, includeTriggers, -1);
+}
+
+bool PhysicsScene::CheckCast(std::string_view what, Vec3 origin, float radius, Vec3 direction,
+                             float maxDistance) const {
+  if (IsFinite(origin) && IsFinite(direction) && glm::length(direction) > 1e-6f &&
+      !std::isnan(maxDistance) && radius > 0 && std::isfinite(radius)) {
+    return true;
+  }
+  _log.Error(
+      "Physics: {} from {} along {} over {} m with radius {} ignored: needs finite points, a "
+      "non-zero direction and a positive radius",
+      what, Text(origin), Text(direction), maxDistance, radius);
+  return false;
+}
+
+std::optional<RaycastHit> PhysicsScene::Sweep(const SweptShape& shape, Vec3 unit, float distance,
+                                              uint32_t layerMask, bool includeTriggers,
+                                              int ignoreSlot) const {
+  Vec3 core = shape.b - shape.a;
+  bool upright = std::abs(core.x) < 1e-6f && std::abs(core.z) < 1e-6f;
+  std::optional<RaycastHit> best;
+  if (upright) {
+    Vec3 center = (shape.a + shape.b) * 0.5f;
+    float half = std::abs(core.y) * 0.5f;
+    if (auto h =
+            _boxIndex.SweepUprightCapsule(center, half, shape.radius, unit, distance, layerMask)) {
+      best = HitOf(h->key, h->point, h->normal, h->distance);
+      distance = h->distance;
+      if (!AnyUnindexedOn(layerMask)) return best;
+    } else if (!AnyUnindexedOn(layerMask)) {
+      return std::nullopt;
+    }
+  }
+  auto other =
+      SweepWithBullet(shape, unit, distance, layerMask, includeTriggers, ignoreSlot, upright);
+  return other && (!best || other->distance < best->distance) ? other : best;
+}
+
+std::optional<RaycastHit> PhysicsScene::SweepWithBullet(const SweptShape& shape, Vec3 unit,
+                                                        float distance, uint32_t layerMask,
+                                                        bool includeTriggers, int ignoreSlot,
+                                                        bool skipIndexed) const {
+  Vec3 core = shape.b - shape.a;
+  float coreLength = glm::length(core);
+  btSphereShape sphere(shape.radius);
+  btCapsuleShape capsule(shape.radius, coreLength);
+  btConvexShape* probe = coreLength > 1e-6f ? static_cast<btConvexShape*>(&capsule) : &sphere;
+  // Bullet's capsule runs along its y axis.
+  Quat turn = coreLength > 1e-6f ? TurnFromUp(core / coreLength) : Quat(1, 0, 0, 0);
+  Vec3 center = (shape.a + shape.b) * 0.5f;
+  btTransform from(ToBullet(turn), ToBullet(center));
+  btTransform to(ToBullet(turn), ToBullet(center + unit * distance));
+  SweepCollector collector(*this, from.getOrigin(), to.getOrigin(), layerMask, includeTriggers,
+                           ignoreSlot, skipIndexed);
+  _world->convexSweepTest(probe, from, to, collector);
+  if (!collector.hasHit()) return std::nullopt;
+  Vec3 normal = FromBullet(collector.m_hitNormalWorld);
+  return HitOf(uint32_t(collector.m_hitCollisionObject->getUserIndex()),
+               FromBullet(collector.m_hitPointWorld),
+               glm::length(normal) > 1e-12f ? glm::normalize(normal) : -unit,
+               collector.m_closestHitFraction * distance);
+}
+
+RaycastHit PhysicsScene::HitOf(uint32_t slot, Vec3 point, Vec3 normal, float distance) const {
+  return {point, normal, distance, IdOf(slot), _colliders[slot].desc.userData};
+}
+
+bool PhysicsScene::AnyUnindexedOn(uint32_t layerMask) const {
+  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
+    if (InMask(layerMask, layer) &&
+        _layerSlots[size_t(layer)].size() > _indexedOnLayer[size_t(layer)]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Characters
+
+CharacterMoveResult PhysicsScene::MoveCharacter(ColliderId id, Vec3 velocity, float dt,
+                                                const CharacterMoveSettings& settings) {
+  CharacterMoveResult result;
+  Collider* c = FindForChange(id, "MoveCharacter");
+  if (c == nullptr) return result;
+  result.position = c->desc.pose.position;
+  result.velocity = velocity;
+  const ColliderShape& shape = c->desc.shape;
+  if ((shape.kind != ShapeKind::Capsule && shape.kind != ShapeKind::Sphere) || c->desc.is2D ||
+      !IsFinite(velocity) || !(dt >= 0) || !std::isfinite(dt)) {
+    _log.Error(
+        "Physics: MoveCharacter on collider {}:{} (userData {}) ignored: needs a capsule or "
+        "sphere in 3D, a finite velocity and a time step of at least 0",
+        id.index, id.generation, c->desc.userData);
+    return result;
+  }
+  SweptShape swept = CharacterShape(*c);
+  Vec3 up = glm::length(settings.up) > 1e-6f ? glm::normalize(settings.up) : kUp;
+  float floorCos = std::cos(glm::radians(settings.floorMaxAngleDegrees));
+  Vec3 motion = velocity * dt;
+  Vec3 moved(0.0f);
+  for (int slide = 0; slide < settings.maxSlides; ++slide) {
+    float length = glm::length(motion);
+    if (length < 1e-7f) break;
+    Vec3 unit = motion / length;
+    SweptShape from{swept.a + moved, swept.b + moved, swept.radius};
+    auto hit = Sweep(from, unit, length + settings.safeMargin, settings.layerMask,
+                     settings.includeTriggers, int(id.index));
+    if (!hit) {
+      moved += motion;
+      break;
+    }
+    float travel = std::max(0.0f, hit->distance - settings.safeMargin);
+    moved += unit * travel;
+    ++result.collisions;
+    Vec3 n = hit->normal;
+    float upness = glm::dot(n, up);
+    if (upness >= floorCos) {
+      result.onFloor = true;
+      result.floorNormal = n;
+    } else if (upness <= -floorCos) {
+      result.onCeiling = true;
+    } else {
+      result.onWall = true;
+    }
+    Vec3 rest = unit * (length - travel);
+    motion = rest - n * glm::dot(rest, n);
+    result.velocity -= n * glm::dot(result.velocity, n);
+  }
+  result.position = c->desc.pose.position + moved;
+  SetPose(id, result.position, c->desc.pose.rotation);
+  return result;
+}
+
+PhysicsScene::SweptShape PhysicsScene::CharacterShape(const Collider& c) const {
+  Vec3 center = c.desc.pose.position + c.ShapeOffset();
+  const ColliderShape& shape = c.desc.shape;
+  Vec3 scale = glm::abs(c.desc.scale);
+  if (shape.kind == ShapeKind::Sphere) {
+    float radius = shape.radius * std::max({scale.x, scale.y, scale.z});
+    return {center, center, radius};
+  }
+  int axis = int(shape.axis);
+  int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  float radius = shape.radius * std::max(scale[u], scale[v]);
+  float half = std::max(0.0f, shape.height * scale[axis] * 0.5f - radius);
+  Vec3 along(0.0f);
+  along[axis] = half;
+  along = c.desc.pose.rotation * along;
+  return {center - along, center + along, radius};
 }
 
 int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
@@ -757,6 +1039,8 @@ int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
 
 void PhysicsScene::TestEachCandidate(btCollisionObject& probe, uint32_t layerMask,
                                      bool includeTriggers, SphereCollector& collector) const {
+  Vec3 probeCenter = FromBullet(probe.getWorldTransform().getOrigin());
+  float probeRadius = static_cast<const btSphereShape*>(probe.getCollisionShape())->getRadius();
   btVector3 low, high;
   probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
   for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
@@ -766,6 +1050,14 @@ void PhysicsScene::TestEachCandidate(btCollisionObject& probe, uint32_t layerMas
       if (!includeTriggers && c.desc.isTrigger) continue;
       const btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
       if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      if (c.desc.shape.kind == ShapeKind::Sphere) {
+        // Two spheres need no narrowphase.
+        Vec3 scale = glm::abs(c.desc.scale);
+        float reach = probeRadius + c.desc.shape.radius * std::max({scale.x, scale.y, scale.z});
+        Vec3 gap = c.desc.pose.position + c.ShapeOffset() - probeCenter;
+        if (glm::dot(gap, gap) <= reach * reach) _overlapSlots.push_back(slot);
+        continue;
+      }
       _world->contactPairTest(&probe, c.object.get(), collector);
     }
   }
@@ -978,6 +1270,7 @@ void PhysicsScene::AddToWorld(Collider& c) {
   auto& slots = _layerSlots[size_t(c.worldLayer)];
   uint32_t slot = uint32_t(c.object->getUserIndex());
   slots.insert(std::lower_bound(slots.begin(), slots.end(), slot), slot);
+  UpdateBoxIndex(c);
 }
 
 void PhysicsScene::RemoveFromWorld(Collider& c) {
@@ -988,6 +1281,7 @@ void PhysicsScene::RemoveFromWorld(Collider& c) {
     _world->removeCollisionObject(c.object.get());
   }
   c.inWorld = false;
+  UpdateBoxIndex(c);
   auto& slots = _layerSlots[size_t(c.worldLayer)];
   auto at = std::lower_bound(slots.begin(), slots.end(), uint32_t(c.object->getUserIndex()));
   if (at != slots.end() && *at == uint32_t(c.object->getUserIndex())) slots.erase(at);
@@ -1014,12 +1308,32 @@ void PhysicsScene::ApplyPose(Collider& c) {
   bool jumps = !(c.body && c.body->isKinematic);
   if (jumps) c.object->setInterpolationWorldTransform(transform);
   if (!c.inWorld) return;
+  UpdateBoxIndex(c);
   _world->updateSingleAabb(c.object.get());
   // Contact points carried over from before a jump describe where the collider was.
   if (jumps) {
     _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(),
                                                                 _dispatcher.get());
   }
+}
+
+void PhysicsScene::UpdateBoxIndex(Collider& c) {
+  uint32_t slot = uint32_t(c.object->getUserIndex());
+  const Quat& r = c.desc.pose.rotation;
+  bool unturned = std::abs(std::abs(r.w) - 1.0f) < 1e-6f;
+  bool wanted = c.inWorld && c.IsStatic() && !c.desc.isTrigger &&
+                c.desc.shape.kind == ShapeKind::Box && unturned;
+  if (c.indexed) {
+    _boxIndex.Remove(slot);
+    --_indexedOnLayer[size_t(c.worldLayer)];
+    c.indexed = false;
+  }
+  if (!wanted) return;
+  Vec3 center = c.desc.pose.position + c.ShapeOffset();
+  Vec3 half = c.desc.shape.halfExtents * glm::abs(c.desc.scale);
+  _boxIndex.Add(slot, c.worldLayer, center - half, center + half);
+  ++_indexedOnLayer[size_t(c.worldLayer)];
+  c.indexed = true;
 }
 
 bool PhysicsScene::PairWanted(const Collider& a, const Collider& b) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxObstacleIndex.h"
 #include "engine/physics/BulletShape.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -89,6 +90,18 @@ class PhysicsScene {
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                     uint32_t layerMask = kAllLayers,
                                     bool includeTriggers = true) const;
+  // Every hit along the ray, nearest first; writes at most buffer.size() and returns how many.
+  int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                 std::span<RaycastHit> buffer, bool includeTriggers = true) const;
+  // The first collider a sphere meets moving from origin along direction: distance is how far
+  // its centre travels, point is where they touch. See the notes on starting in contact.
+  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                       uint32_t layerMask = kAllLayers,
+                                       bool includeTriggers = true) const;
+  // The same for a capsule whose core runs from point1 to point2.
+  std::optional<RaycastHit> CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction,
+                                        float maxDistance, uint32_t layerMask = kAllLayers,
+                                        bool includeTriggers = true) const;
   // Colliders whose shapes overlap the sphere, lowest ids first; writes at most
   // buffer.size() and returns how many it wrote.
   int OverlapSphere(Vec3 center, float radius, uint32_t layerMask, std::span<ColliderId> buffer,
@@ -99,6 +112,13 @@ class PhysicsScene {
                                         uint32_t layerMask = kAllLayers) const;
   int OverlapCircle2D(Vec2 center, float radius, uint32_t layerMask,
                       std::span<ColliderId> buffer) const;
+
+  // ---- Characters
+  // Moves a capsule or sphere collider by velocity * dt, stopping short of what it meets on
+  // the mask's layers and sliding along it, up to maxSlides times; then sets its pose.
+  // Colliders moved this way are usually bodiless (moved by code). See the notes.
+  CharacterMoveResult MoveCharacter(ColliderId id, Vec3 velocity, float dt,
+                                    const CharacterMoveSettings& settings = {});
 
   // ---- Contacts of the last Step (valid until the next one).
   std::span<const TriggerEvent> TriggerEvents() const { return _tracker.TriggerEvents(); }
@@ -111,6 +131,13 @@ class PhysicsScene {
   class PairFilter;
   class RayCollector;
   class SphereCollector;
+  class SweepCollector;
+  class AllRaysCollector;
+  // A capsule's core from a to b (the same point for a sphere), and its radius.
+  struct SweptShape {
+    Vec3 a{0.0f}, b{0.0f};
+    float radius = 0;
+  };
 
   Collider* Find(ColliderId id);
   const Collider* Find(ColliderId id) const;
@@ -137,6 +164,18 @@ class PhysicsScene {
   void TestEachCandidate(btCollisionObject& probe, uint32_t layerMask, bool includeTriggers,
                          SphereCollector& collector) const;
   bool PairWanted(const Collider& a, const Collider& b) const;
+  // Static unturned boxes go to the box index, which answers rays and upright sweeps itself.
+  void UpdateBoxIndex(Collider& collider);
+  bool AnyUnindexedOn(uint32_t layerMask) const;
+  RaycastHit HitOf(uint32_t slot, Vec3 point, Vec3 normal, float distance) const;
+  std::optional<RaycastHit> Sweep(const SweptShape& shape, Vec3 unit, float distance,
+                                  uint32_t layerMask, bool includeTriggers, int ignoreSlot) const;
+  std::optional<RaycastHit> SweepWithBullet(const SweptShape& shape, Vec3 unit, float distance,
+                                            uint32_t layerMask, bool includeTriggers,
+                                            int ignoreSlot, bool skipIndexed) const;
+  SweptShape CharacterShape(const Collider& collider) const;
+  bool CheckCast(std::string_view what, Vec3 origin, float radius, Vec3 direction,
+                 float maxDistance) const;
 
   void RememberStartVelocities();
   // Bullet keeps old points in a manifold while they still look deep enough; a trigger only
@@ -166,6 +205,10 @@ class PhysicsScene {
   std::vector<ContactTracker::Touch> _touches;
   std::vector<ContactPoint> _touchPoints;
   mutable std::vector<uint32_t> _overlapSlots;
+  BoxObstacleIndex _boxIndex;
+  std::array<uint32_t, kPhysicsLayerCount> _indexedOnLayer{};
+  mutable std::vector<BoxObstacleIndex::Hit> _indexHits;
+  mutable std::vector<RaycastHit> _allHits;
 };
 
 }  // namespace engine
@@ -201,5 +244,14 @@ class PhysicsScene {
 //
 // Overlaps on layers holding few colliders (the usual view-cone query against the mosquito's
 // layer) test those colliders one by one; busier masks go through Bullet's broadphase.
+//
+// Static boxes that are not turned (walls, floors, furniture) are answered by a box index with
+// exact shapes; everything else goes through Bullet, whose boxes carry rounded 4 cm margins.
+//
+// Casts. A sphere or capsule cast that starts touching or overlapping a collider hits it at
+// distance 0 when the move goes further into it, and passes when the move leaves it.
+// MoveCharacter stops each slide safeMargin short of the surface, so a character resting on
+// a floor keeps sliding along it; a move classifies each surface it meets by the angle of
+// its normal to `up`: floor up to floorMaxAngle, ceiling from 180 - floorMaxAngle, else wall.
 //
 // Not thread-safe; queries share scratch space.

@@ -111,6 +111,28 @@ struct RaycastHit2D {
   uint64_t userData = 0;
 };
 
+// How MoveCharacter slides: the way up, the steepest slope that still counts as floor, how
+// many times one move may slide, and the gap it keeps from what it touches.
+struct CharacterMoveSettings {
+  Vec3 up{0.0f, 1.0f, 0.0f};
+  float floorMaxAngleDegrees = 45.0f;
+  int maxSlides = 4;
+  float safeMargin = 0.001f;
+  uint32_t layerMask = 0xFFFFFFFFu;
+  bool includeTriggers = false;
+};
+
+struct CharacterMoveResult {
+  Vec3 position{0.0f};
+  // The velocity left after sliding (what pressed into surfaces is gone).
+  Vec3 velocity{0.0f};
+  bool onFloor = false;
+  bool onWall = false;
+  bool onCeiling = false;
+  Vec3 floorNormal{0.0f};
+  int collisions = 0;
+};
+
 enum class TriggerEventKind { Enter, Stay, Exit };
 
 struct TriggerEvent {

@@ -1,0 +1,134 @@
+// The humans' sight workload in the benchmark house, as the peer engine's version runs it
+// (bench/peer/compare.sh runs both side by side). One iteration is a fresh 660-frame run;
+// its time is the mean of frames 60..659, and median_us / p95_us are over those frames.
+// Paths come from the peer's own walkable polygons (paths=peer) so the counts can match its
+// table, or from our baked mesh (paths=baked).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/house/BoxHouse.h"
+#include "bench/house/SightWorkload.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavPolygonMesh.h"
+
+namespace {
+
+using bench::SightCounts;
+using bench::SightWorkload;
+
+engine::Log& QuietLog() {
+  static engine::Log log = [] {
+    engine::Log l;
+    l.SetEchoToStderr(false);
+    return l;
+  }();
+  return log;
+}
+
+struct HouseAndMeshes {
+  std::optional<bench::BoxHouse> house;
+  std::unique_ptr<engine::NavMesh> peerMesh;
+  std::unique_ptr<engine::NavMesh> bakedMesh;
+};
+
+const HouseAndMeshes& House() {
+  static HouseAndMeshes h = [] {
+    HouseAndMeshes made;
+    made.house = bench::LoadBoxHouse(bench::House60File(), QuietLog());
+    if (!made.house) return made;
+    auto soup = bench::LoadHouseNavPolygons(bench::House60NavPolygonsFile(), QuietLog());
+    engine::NavAgentShape shape{made.house->agentRadius, 1.8f, 0.3f};
+    if (soup) made.peerMesh = engine::NavPolygonMesh::Build(*soup, shape, QuietLog());
+    made.bakedMesh = engine::NavMeshBaker::Bake(made.house->ToNavBuildInput(), QuietLog());
+    return made;
+  }();
+  return h;
+}
+
+// Empty when every count is within 1% of the peer's, the overlaps and paths exactly.
+std::string CountProblem(const SightCounts& got, const SightCounts& peer) {
+  auto near = [](long value, long expected) {
+    return std::abs(double(value - expected)) <= 0.01 * double(expected);
+  };
+  if (got.overlaps != peer.overlaps) return "overlap queries differ from the peer's";
+  if (got.paths != peer.paths) return "path calls differ from the peer's";
+  if (!near(got.overlapHits, peer.overlapHits)) return "overlap hits off the peer's by over 1%";
+  if (!near(got.rays, peer.rays)) return "rays off the peer's by over 1%";
+  if (!near(got.framesSeen, peer.framesSeen)) return "frames seen off the peer's by over 1%";
+  return {};
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
+}
+
+void RunSight(benchmark::State& state, bool peerPaths) {
+  const HouseAndMeshes& h = House();
+  const engine::NavMesh* mesh = peerPaths ? h.peerMesh.get() : h.bakedMesh.get();
+  if (!h.house || mesh == nullptr) return state.SkipWithError("no house or no navigation mesh");
+  int n = int(state.range(0));
+  SightCounts counts;
+  std::vector<double> frameMicros;
+  for (auto _ : state) {
+    SightWorkload workload(*h.house, *mesh, n, QuietLog());
+    if (!workload.Ready()) return state.SkipWithError("the house did not build");
+    frameMicros.clear();
+    double total = 0;
+    for (int frame = 0; frame < SightWorkload::kFrameCount; ++frame) {
+      workload.PlaceTarget(frame);
+      auto start = std::chrono::steady_clock::now();
+      workload.RunHumansAndStep();
+      std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+      if (frame < SightWorkload::kFirstCountedFrame) continue;
+      frameMicros.push_back(took.count());
+      total += took.count();
+    }
+    state.SetIterationTime(total * 1e-6 / double(frameMicros.size()));
+    counts = workload.Counts();
+  }
+  state.counters["median_us"] = Percentile(frameMicros, 0.5);
+  state.counters["p95_us"] = Percentile(frameMicros, 0.95);
+  state.counters["overlaps"] = double(counts.overlaps);
+  state.counters["overlap_hits"] = double(counts.overlapHits);
+  state.counters["rays"] = double(counts.rays);
+  state.counters["frames_seen"] = double(counts.framesSeen);
+  state.counters["paths"] = double(counts.paths);
+  state.SetLabel(peerPaths ? "paths=peer" : "paths=baked");
+  if (peerPaths) {
+    std::string problem = CountProblem(counts, bench::PeerSightCounts(n));
+    state.counters["counts_match"] = problem.empty();
+    if (!problem.empty()) state.SetLabel("paths=peer, " + problem);
+  }
+}
+
+void BM_SightWorkloadHouse60(benchmark::State& state) {
+  RunSight(state, true);
+}
+BENCHMARK(BM_SightWorkloadHouse60)
+    ->Arg(3)
+    ->Arg(30)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
+void BM_SightWorkloadHouse60BakedPaths(benchmark::State& state) {
+  RunSight(state, false);
+}
+BENCHMARK(BM_SightWorkloadHouse60BakedPaths)
+    ->Arg(3)
+    ->Arg(30)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
+}  // namespace
