@@ -26,9 +26,11 @@ const std::string& KindName(AnimatorParameterKind kind) {
   return *DescribeEnum(&kind).NameOf(static_cast<long long>(kind));
 }
 
-double SampleTime(const AnimatorController::State& state, double time) {
-  if (state.loop) return std::fmod(time, static_cast<double>(state.length));
-  return std::min(time, static_cast<double>(state.length));
+// How far into its pass (0..1) a state is at `time` seconds.
+float Phase(const AnimatorController::State& state, double time) {
+  double length = static_cast<double>(state.length);
+  double t = state.loop ? std::fmod(time, length) : std::min(time, length);
+  return static_cast<float>(t / length);
 }
 
 }  // namespace
@@ -412,17 +414,29 @@ void Animator::EvaluateTransitions(size_t layer) {
 
 // ---- Time and events
 
+AnimatorController::Blend Animator::BlendOf(const AnimatorController::State& state) const {
+  if (state.blendParameter < 0) return {};
+  return state.BlendAt(_values[static_cast<size_t>(state.blendParameter)]);
+}
+
 double Animator::AdvanceState(const AnimatorController::State& state, double time, bool fresh,
                               double seconds) {
-  double to = time + seconds * std::max(0.0f, state.speed);
-  const AnimationClip* clip = state.clip;
+  AnimatorController::Blend blend = BlendOf(state);
+  // A blend tree's pass lasts its motions' mixed length; its clock counts in its first's.
+  double pace = static_cast<double>(state.length) / state.BlendedLength(blend);
+  double to = time + seconds * std::max(0.0f, state.speed) * pace;
+  // Events come from the motion that weighs most, at its share of the pass.
+  int heaviest = blend.second >= 0 && blend.mix > 0.5f ? blend.second : blend.first;
+  const AnimatorController::Motion& motion = state.motions[static_cast<size_t>(heaviest)];
+  const AnimationClip* clip = motion.clip;
   if (clip && !clip->events.empty()) {
     PlayheadStep step{time, to, state.length, state.loop, fresh};
     const auto& events = clip->events;
+    float toState = state.length / motion.length;
     ForEachPassedCue(
-        step, events.size(), [&](size_t i) { return events[i].time; },
+        step, events.size(), [&](size_t i) { return events[i].time * toState; },
         [&](size_t i) {
-          if (_stepCut || events[i].time > state.length) return;
+          if (_stepCut || events[i].time > motion.length) return;
           FireEvent(*clip, events[i]);
         });
   }
@@ -482,15 +496,14 @@ void Animator::ApplyPose() {
     const AnimatorController::State* state = StateAt(static_cast<int>(l), play.state);
     if (weight <= 0 || !state) continue;
     const AnimatorController::State* next = StateAt(static_cast<int>(l), play.next);
+    AnimatorPose::StateSample current{play.state, Phase(*state, play.time), BlendOf(*state)};
+    AnimatorPose::StateSample coming;
     float fade = 0;
-    float nextTime = 0;
     if (next) {
       fade = std::clamp(play.fadeElapsed / play.fadeDuration, 0.0f, 1.0f);
-      nextTime = static_cast<float>(SampleTime(*next, play.nextTime));
+      coming = {play.next, Phase(*next, play.nextTime), BlendOf(*next)};
     }
-    _pose.AddLayer(static_cast<int>(l), play.state,
-                   static_cast<float>(SampleTime(*state, play.time)), next ? play.next : -1,
-                   nextTime, fade, weight);
+    _pose.AddLayer(static_cast<int>(l), current, coming, fade, weight);
   }
   _pose.Write();
 }

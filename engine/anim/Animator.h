@@ -126,6 +126,7 @@ class Animator : public Component {
   // Moves one state's play head, firing the events it passes; returns the new time.
   double AdvanceState(const AnimatorController::State& state, double time, bool fresh,
                       double seconds);
+  AnimatorController::Blend BlendOf(const AnimatorController::State& state) const;
   void FireEvent(const AnimationClip& clip, const ClipEvent& event);
   void ApplyPose();
   void Report(const std::string& text);

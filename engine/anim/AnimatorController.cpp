@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace engine {
 
 SKEETER_DESCRIBE_RECORD(AnimatorParameter) {
@@ -26,9 +28,15 @@ SKEETER_DESCRIBE_RECORD(AnimatorTransition) {
       .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
 }
 
+SKEETER_DESCRIBE_RECORD(AnimatorMotion) {
+  r.Field("clip", &AnimatorMotion::clip).Field("threshold", &AnimatorMotion::threshold);
+}
+
 SKEETER_DESCRIBE_RECORD(AnimatorState) {
   r.Field("name", &AnimatorState::name)
       .Field("clip", &AnimatorState::clip)
+      .Field("blendParameter", &AnimatorState::blendParameter)
+      .Field("motions", &AnimatorState::motions)
       .Field("speed", &AnimatorState::speed)
       .Field("loop", &AnimatorState::loop)
       .Field("transitions", &AnimatorState::transitions);
@@ -38,6 +46,7 @@ SKEETER_DESCRIBE_RECORD(AnimatorLayer) {
   r.Field("name", &AnimatorLayer::name)
       .Field("weight", &AnimatorLayer::weight)
       .Field("defaultState", &AnimatorLayer::defaultState)
+      .Field("mask", &AnimatorLayer::mask)
       .Field("states", &AnimatorLayer::states)
       .Field("anyStateTransitions", &AnimatorLayer::anyStateTransitions);
 }
@@ -114,22 +123,14 @@ void AnimatorController::Compile() {
 
   for (const AnimatorLayer& layer : layers) {
     Layer compiled;
+    compiled.mask = layer.mask;
     for (size_t s = 0; s < layer.states.size(); ++s) {
       const AnimatorState& state = layer.states[s];
       if (StateIndex(static_cast<int>(_layers.size()), state.name) != static_cast<int>(s)) {
         Problem(fmt::format("layer '{}' has two states named '{}'; the first one counts",
                             layer.name, state.name));
       }
-      State cs;
-      cs.clip = state.clip.Get();
-      cs.length = cs.clip ? cs.clip->Duration() : 1.0f;
-      cs.loop = state.loop && (!cs.clip || cs.clip->loop);
-      cs.speed = state.speed;
-      for (const AnimatorTransition& t : state.transitions) {
-        cs.transitions.push_back(
-            CompileTransition(layer, t, fmt::format("transition {} -> {}", state.name, t.to)));
-      }
-      compiled.states.push_back(std::move(cs));
+      compiled.states.push_back(CompileState(layer, state));
     }
     for (const AnimatorTransition& t : layer.anyStateTransitions) {
       compiled.anyState.push_back(
@@ -151,6 +152,65 @@ void AnimatorController::Compile() {
     _layers.push_back(std::move(compiled));
   }
   _compiled = true;
+}
+
+AnimatorController::State AnimatorController::CompileState(const AnimatorLayer& layer,
+                                                           const AnimatorState& state) {
+  State cs;
+  cs.speed = state.speed;
+  cs.loop = state.loop;
+  auto add = [&](const AnimationClip* clip, float threshold) {
+    cs.motions.push_back({clip, threshold, clip ? clip->Duration() : 1.0f});
+    cs.loop = cs.loop && (!clip || clip->loop);
+  };
+  if (state.motions.empty()) {
+    add(state.clip.Get(), 0);
+  } else {
+    for (const AnimatorMotion& m : state.motions) add(m.clip.Get(), m.threshold);
+    std::stable_sort(cs.motions.begin(), cs.motions.end(),
+                     [](const Motion& a, const Motion& b) { return a.threshold < b.threshold; });
+    cs.blendParameter = ParameterIndex(state.blendParameter);
+    if (cs.blendParameter < 0 ||
+        parameters[static_cast<size_t>(cs.blendParameter)].kind != AnimatorParameterKind::Float) {
+      Problem(fmt::format("state '{}' in layer '{}' blends by '{}', which is no float parameter",
+                          state.name, layer.name, state.blendParameter));
+      cs.blendParameter = -1;
+    }
+  }
+  cs.clip = cs.motions.front().clip;
+  cs.length = cs.motions.front().length;
+  for (const AnimatorTransition& t : state.transitions) {
+    cs.transitions.push_back(
+        CompileTransition(layer, t, fmt::format("transition {} -> {}", state.name, t.to)));
+  }
+  return cs;
+}
+
+AnimatorController::Blend AnimatorController::State::BlendAt(float value) const {
+  size_t n = motions.size();
+  if (n < 2 || !(value > motions.front().threshold)) return {0, -1, 0};
+  if (value >= motions.back().threshold) return {static_cast<int>(n - 1), -1, 0};
+  size_t i = 0;
+  while (i + 2 < n && value >= motions[i + 1].threshold) ++i;
+  float span = motions[i + 1].threshold - motions[i].threshold;
+  float mix = span > 0 ? (value - motions[i].threshold) / span : 1.0f;
+  return {static_cast<int>(i), static_cast<int>(i + 1), mix};
+}
+
+float AnimatorController::State::BlendedLength(const Blend& b) const {
+  float first = motions[static_cast<size_t>(b.first)].length;
+  if (b.second < 0) return first;
+  return first + (motions[static_cast<size_t>(b.second)].length - first) * b.mix;
+}
+
+bool AnimatorController::Layer::Moves(const std::string& path) const {
+  if (mask.empty()) return true;
+  for (const std::string& m : mask) {
+    if (path == m || (path.size() > m.size() && path.starts_with(m) && path[m.size()] == '/')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 AnimatorController::Transition AnimatorController::CompileTransition(const AnimatorLayer& layer,

@@ -47,11 +47,22 @@ struct AnimatorTransition {
   SKEETER_RECORD(AnimatorTransition)
 };
 
-// A state plays one clip (or none: then it lasts one second and moves nothing). It loops
-// when both it and its clip do.
+// One clip of a blend tree and the parameter value where it plays alone.
+struct AnimatorMotion {
+  Ref<AnimationClip> clip;
+  float threshold = 0;
+  SKEETER_RECORD(AnimatorMotion)
+};
+
+// A state plays one clip (or none: then it lasts one second and moves nothing), or, with
+// `motions`, a 1D blend tree: the two motions whose thresholds bracket the float parameter
+// `blendParameter` mix by where it lies between them, all in step (see the notes at the end).
+// It loops when both it and its clips do.
 struct AnimatorState {
   std::string name;
   Ref<AnimationClip> clip;
+  std::string blendParameter;
+  std::vector<AnimatorMotion> motions;
   float speed = 1;
   bool loop = true;
   std::vector<AnimatorTransition> transitions;
@@ -59,11 +70,13 @@ struct AnimatorState {
 };
 
 // Layers blend in order, each over the ones before it by its weight; the first layer always
-// counts in full.
+// counts in full. A layer with a `mask` moves only the transforms at those paths and below
+// ("Rig/Hips/Spine" takes the spine, arms and head and leaves the legs to the layers below).
 struct AnimatorLayer {
   std::string name;
   float weight = 1;
   std::string defaultState;  // empty: the first state
+  std::vector<std::string> mask;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> anyStateTransitions;  // tried before the state's own
   SKEETER_RECORD(AnimatorLayer)
@@ -94,17 +107,39 @@ class AnimatorController : public Asset {
     float offset = 0;
     bool canTransitionToSelf = false;
   };
-  struct State {
+  struct Motion {
     const AnimationClip* clip = nullptr;
-    float length = 1;  // seconds of one pass
+    float threshold = 0;
+    float length = 1;
+  };
+  // The motions that play at a parameter value: `first` alone, or mixed with `second` by
+  // `mix` (0..1).
+  struct Blend {
+    int first = 0;
+    int second = -1;
+    float mix = 0;
+  };
+  struct State {
+    const AnimationClip* clip = nullptr;  // a plain state's clip; motions[0] too
+    std::vector<Motion> motions;          // one for a plain state, by threshold for a tree
+    int blendParameter = -1;
+    float length = 1;  // seconds of one pass (a tree's first motion)
     float speed = 1;
     bool loop = true;
     std::vector<Transition> transitions;
+
+    Blend BlendAt(float value) const;
+    // Seconds one pass lasts with this blend: the motions' lengths mixed.
+    float BlendedLength(const Blend& b) const;
   };
   struct Layer {
     int defaultState = -1;
     std::vector<State> states;
     std::vector<Transition> anyState;
+    std::vector<std::string> mask;  // empty: everything
+
+    // Whether the layer may move the transform at `path` below the animated object.
+    bool Moves(const std::string& path) const;
   };
 
   void OnLoaded() override { Compile(); }
@@ -129,6 +164,7 @@ class AnimatorController : public Asset {
  private:
   Transition CompileTransition(const AnimatorLayer& layer, const AnimatorTransition& t,
                                const std::string& where);
+  State CompileState(const AnimatorLayer& layer, const AnimatorState& state);
   void Problem(std::string text) { _problems.push_back(std::move(text)); }
 
   bool _compiled = false;
@@ -139,3 +175,9 @@ class AnimatorController : public Asset {
 };
 
 }  // namespace engine
+
+// Notes
+//
+// Blend trees: a tree's normalized time runs through every motion together (a walk and a run
+// keep their feet in step), at the speed of the mixed length, so half way between a 1 s walk
+// and a 0.5 s run a pass lasts 0.75 s. Its events are those of the motion weighing most.

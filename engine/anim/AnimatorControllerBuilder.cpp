@@ -58,6 +58,25 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::State(std::string name,
   return *this;
 }
 
+AnimatorControllerBuilder& AnimatorControllerBuilder::BlendTree(std::string name,
+                                                                std::string parameter,
+                                                                std::vector<Motion> motions,
+                                                                float speed) {
+  State(std::move(name), nullptr, speed);
+  AnimatorState& state = CurrentLayer().states.back();
+  state.blendParameter = std::move(parameter);
+  for (Motion& m : motions) {
+    state.motions.push_back({m.clip.get(), m.threshold});
+    if (m.clip) _controller->Own(std::move(m.clip));
+  }
+  return *this;
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::Mask(std::vector<std::string> paths) {
+  CurrentLayer().mask = std::move(paths);
+  return *this;
+}
+
 AnimatorControllerBuilder& AnimatorControllerBuilder::Once() {
   if (!CurrentLayer().states.empty()) CurrentLayer().states.back().loop = false;
   return *this;

@@ -28,6 +28,16 @@ class AnimatorControllerBuilder {
   // A state of the current layer; the controller keeps the clip alive.
   AnimatorControllerBuilder& State(std::string name, std::shared_ptr<AnimationClip> clip = nullptr,
                                    float speed = 1);
+  // A 1D blend tree on a float parameter: each motion is a clip and the value where it plays
+  // alone. The controller keeps the clips alive.
+  struct Motion {
+    std::shared_ptr<AnimationClip> clip;
+    float threshold = 0;
+  };
+  AnimatorControllerBuilder& BlendTree(std::string name, std::string parameter,
+                                       std::vector<Motion> motions, float speed = 1);
+  // The current layer moves only these paths and what lies below them.
+  AnimatorControllerBuilder& Mask(std::vector<std::string> paths);
   // The last state added plays once instead of looping.
   AnimatorControllerBuilder& Once();
   AnimatorControllerBuilder& DefaultState(std::string name);

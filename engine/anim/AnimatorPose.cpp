@@ -7,40 +7,40 @@
 
 namespace engine {
 
-namespace {
-
-constexpr uint8_t kByState = 1, kByNext = 2;
-
-}  // namespace
-
 void AnimatorPose::Clear() {
   _slots.clear();
   _bindings.clear();
+  _controller = nullptr;
 }
 
 void AnimatorPose::Bind(const AnimatorController& controller, Transform& root,
                         const Report& report) {
   Clear();
+  _controller = &controller;
   const auto& layers = controller.CompiledLayers();
   _bindings.resize(layers.size());
   for (size_t l = 0; l < layers.size(); ++l) {
     _bindings[l].resize(layers[l].states.size());
     for (size_t s = 0; s < layers[l].states.size(); ++s) {
-      const AnimationClip* clip = layers[l].states[s].clip;
-      if (!clip) continue;
-      for (const ClipCurve& curve : clip->curves) {
-        Transform* target = curve.path.empty() ? &root : root.Find(curve.path);
-        if (!target) {
-          report(fmt::format("clip '{}' animates '{}', which is not below '{}'", clip->AssetPath(),
-                             curve.path, root.Name()));
-          continue;
+      const auto& motions = layers[l].states[s].motions;
+      _bindings[l][s].resize(motions.size());
+      for (size_t m = 0; m < motions.size(); ++m) {
+        const AnimationClip* clip = motions[m].clip;
+        if (!clip) continue;
+        for (const ClipCurve& curve : clip->curves) {
+          if (!layers[l].Moves(curve.path)) continue;
+          Transform* target = curve.path.empty() ? &root : root.Find(curve.path);
+          if (!target) {
+            report(fmt::format("clip '{}' animates '{}', which is not below '{}'",
+                               clip->AssetPath(), curve.path, root.Name()));
+            continue;
+          }
+          _bindings[l][s][m].push_back({&curve, SlotFor(*target, curve.property), 0});
         }
-        _bindings[l][s].push_back({&curve, SlotFor(*target, curve.property)});
       }
     }
   }
-  _stateValues.resize(_slots.size());
-  _nextValues.resize(_slots.size());
+  for (auto& values : _scratch) values.resize(_slots.size());
   _driven.assign(_slots.size(), 0);
 }
 
@@ -75,8 +75,9 @@ void AnimatorPose::Begin() {
   for (Slot& s : _slots) s.current = s.rest;
 }
 
-void AnimatorPose::Sample(StateBindings& bindings, float time, std::vector<Value>& out,
-                          uint8_t bit) {
+void AnimatorPose::Sample(MotionBindings& bindings, float time, int scratch) {
+  std::vector<Value>& out = _scratch[scratch];
+  auto bit = static_cast<uint8_t>(1u << scratch);
   for (CurveBinding& b : bindings) {
     Value& value = out[static_cast<size_t>(b.slot)];
     if (b.curve->DrivesRotation()) {
@@ -88,6 +89,31 @@ void AnimatorPose::Sample(StateBindings& bindings, float time, std::vector<Value
     if (driven == 0) _touched.push_back(b.slot);
     driven |= bit;
   }
+}
+
+void AnimatorPose::SampleState(int layer, const StateSample& s, int first) {
+  auto& states = _bindings[static_cast<size_t>(layer)];
+  if (s.state < 0 || s.state >= static_cast<int>(states.size())) return;
+  const auto& compiled = _controller->CompiledLayers()[static_cast<size_t>(layer)];
+  const auto& motions = compiled.states[static_cast<size_t>(s.state)].motions;
+  StateBindings& bindings = states[static_cast<size_t>(s.state)];
+  auto play = [&](int motion, int scratch) {
+    if (motion < 0 || motion >= static_cast<int>(bindings.size())) return;
+    float length = motions[static_cast<size_t>(motion)].length;
+    Sample(bindings[static_cast<size_t>(motion)], s.phase * length, scratch);
+  };
+  play(s.blend.first, first);
+  if (s.blend.mix > 0) play(s.blend.second, first + 1);
+}
+
+AnimatorPose::Value AnimatorPose::Mixed(size_t slot, const StateSample& s, int first,
+                                        const Value& below) const {
+  auto from = [&](int scratch) {
+    return (_driven[slot] & (1u << scratch)) ? _scratch[scratch][slot] : below;
+  };
+  Value a = from(first);
+  if (!(s.blend.mix > 0) || s.blend.second < 0) return a;
+  return Blend(_slots[slot].property, a, from(first + 1), s.blend.mix);
 }
 
 AnimatorPose::Value AnimatorPose::Blend(ClipProperty property, const Value& a, const Value& b,
@@ -103,27 +129,21 @@ AnimatorPose::Value AnimatorPose::Blend(ClipProperty property, const Value& a, c
   return out;
 }
 
-void AnimatorPose::AddLayer(int layer, int state, float stateTime, int next, float nextTime,
+void AnimatorPose::AddLayer(int layer, const StateSample& current, const StateSample& next,
                             float fade, float weight) {
   if (layer < 0 || layer >= static_cast<int>(_bindings.size())) return;
-  auto& states = _bindings[static_cast<size_t>(layer)];
-  auto valid = [&](int s) { return s >= 0 && s < static_cast<int>(states.size()); };
   _touched.clear();
-  if (valid(state)) Sample(states[static_cast<size_t>(state)], stateTime, _stateValues, kByState);
-  bool fading = valid(next);
-  if (fading) Sample(states[static_cast<size_t>(next)], nextTime, _nextValues, kByNext);
+  SampleState(layer, current, 0);
+  bool fading = next.state >= 0;
+  if (fading) SampleState(layer, next, 2);
 
   for (int index : _touched) {
     auto i = static_cast<size_t>(index);
     Slot& slot = _slots[i];
     // What a state does not drive stays as the layers below left it.
     const Value& below = slot.current;
-    Value fromState = (_driven[i] & kByState) ? _stateValues[i] : below;
-    Value layerValue = fromState;
-    if (fading) {
-      Value fromNext = (_driven[i] & kByNext) ? _nextValues[i] : below;
-      layerValue = Blend(slot.property, fromState, fromNext, fade);
-    }
+    Value layerValue = Mixed(i, current, 0, below);
+    if (fading) layerValue = Blend(slot.property, layerValue, Mixed(i, next, 2, below), fade);
     slot.current = Blend(slot.property, below, layerValue, weight);
     _driven[i] = 0;
   }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
-class AnimatorController;
 class Transform;
 
 // The transforms an animator moves and how its layers blend into them. Bind() ties each
@@ -27,11 +27,18 @@ class AnimatorPose {
   bool Empty() const { return _slots.empty(); }
   size_t SlotCount() const { return _slots.size(); }
 
+  // Where a state of a layer stands: its motions' blend, and how far into a pass (0..1).
+  struct StateSample {
+    int state = -1;
+    float phase = 0;
+    AnimatorController::Blend blend;
+  };
+
   // Starts a frame from the rest pose.
   void Begin();
-  // One layer: `state` sampled at `stateTime` seconds and, during a cross-fade, `next` at
-  // `nextTime` mixed in by `fade` (0..1), then laid over what lies below by `weight`.
-  void AddLayer(int layer, int state, float stateTime, int next, float nextTime, float fade,
+  // One layer: `current` and, during a cross-fade, `next` mixed in by `fade` (0..1), then laid
+  // over what lies below by `weight`.
+  void AddLayer(int layer, const StateSample& current, const StateSample& next, float fade,
                 float weight);
   void Write() const;
 
@@ -51,16 +58,23 @@ class AnimatorPose {
     int slot = -1;
     size_t cursor = 0;  // where the last sample fell among the keys
   };
-  using StateBindings = std::vector<CurveBinding>;
+  using MotionBindings = std::vector<CurveBinding>;
+  using StateBindings = std::vector<MotionBindings>;  // one per motion
 
   int SlotFor(Transform& target, ClipProperty property);
-  void Sample(StateBindings& bindings, float time, std::vector<Value>& out, uint8_t bit);
+  // Samples the state's motions into scratch values `first` and `first + 1`.
+  void SampleState(int layer, const StateSample& s, int first);
+  void Sample(MotionBindings& bindings, float time, int scratch);
   Value Blend(ClipProperty property, const Value& a, const Value& b, float f) const;
+  // The state's value for one slot: its motions mixed, what they leave alone from below.
+  Value Mixed(size_t slot, const StateSample& s, int first, const Value& below) const;
 
+  const AnimatorController* _controller = nullptr;
   std::vector<Slot> _slots;
-  std::vector<std::vector<StateBindings>> _bindings;  // [layer][state]
-  // Scratch of one layer: sampled values and which of the two states drove each slot.
-  std::vector<Value> _stateValues, _nextValues;
+  std::vector<std::vector<StateBindings>> _bindings;  // [layer][state][motion]
+  // Scratch of one layer: the values sampled from each motion (state's two, next's two) and,
+  // per slot, a bit for each motion that drove it.
+  std::vector<Value> _scratch[4];
   std::vector<uint8_t> _driven;
   std::vector<int> _touched;
 };
