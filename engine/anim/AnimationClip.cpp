@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/KeyBracket.h"
+#include "engine/anim/QuatBlend.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ Quat ClipCurve::SampleRotation(float time, size_t* cursor) const {
   KeyBracket<ClipQuatKey> k = BracketKeys(rotations, time, cursor);
   if (!k.before) return Quat(1, 0, 0, 0);
   if (k.fraction <= 0) return k.before->value;
-  return glm::slerp(k.before->value, k.after->value, k.fraction);
+  return BlendRotation(k.before->value, k.after->value, k.fraction);
 }
 
 float ClipCurve::LastKeyTime() const {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/QuatBlend.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -122,7 +123,7 @@ AnimatorPose::Value AnimatorPose::Blend(ClipProperty property, const Value& a, c
   if (f >= 1) return b;
   Value out;
   if (property == ClipProperty::Rotation) {
-    out.rot = glm::slerp(a.rot, b.rot, f);
+    out.rot = BlendRotation(a.rot, b.rot, f);
   } else {
     out.vec = glm::mix(a.vec, b.vec, f);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimRig.h"
+#include "engine/anim/QuatBlend.h"
 
 using engine::AnimationClipBuilder;
 using engine::AnimatorControllerBuilder;
@@ -137,6 +138,26 @@ TEST(SkeletalClip, QuaternionKeysTakeTheShortWayRound) {
                   .Build();
   Quat half = clip->curves[0].SampleRotation(0.5f);
   EXPECT_NEAR(std::abs(glm::dot(half, Yaw(180))), 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace anim_test
+
+namespace anim_test {
+namespace {
+
+TEST(BlendRotation, StaysOnTheSlerpCurveAtEveryAngle) {
+  for (float degrees : {1.0f, 30.0f, 90.0f, 150.0f, 179.0f}) {
+    Quat a = glm::angleAxis(glm::radians(10.0f), glm::normalize(Vec3(1, 2, 3)));
+    Quat b = a * glm::angleAxis(glm::radians(degrees), glm::normalize(Vec3(-2, 1, 0.5f)));
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+      Quat fast = engine::BlendRotation(a, b, t);
+      Quat exact = glm::slerp(a, b, t);
+      // Half the angle between them, as both lie on the same side.
+      EXPECT_LT(glm::length(fast - exact), 5e-4f) << degrees << " at " << t;
+      EXPECT_NEAR(glm::length(fast), 1.0f, 1e-6f);
+    }
+  }
 }
 
 }  // namespace
