@@ -11,6 +11,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/model/Model.h"
 #include "support/LogCapture.h"
+#include "support/VectorExpect.h"
 
 namespace model_test {
 
@@ -38,10 +39,9 @@ class ModelFixture : public ::testing::Test {
   std::unique_ptr<testing_support::LogCapture> log;
 };
 
-inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+// Model data is single precision through a few matrices.
+inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected) {
+  testing_support::ExpectNear(actual, expected, 1e-4f);
 }
 
 }  // namespace model_test

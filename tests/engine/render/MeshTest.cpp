@@ -5,6 +5,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/PrimitiveMeshCache.h"
 #include "engine/render/PrimitiveShapes.h"
+#include "support/VectorExpect.h"
 
 using engine::Mesh;
 using engine::PrimitiveType;
@@ -12,11 +13,7 @@ using engine::Vec3;
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f);
-  EXPECT_NEAR(a.y, b.y, 1e-5f);
-  EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
+using testing_support::ExpectNear;
 
 TEST(Mesh, RecalculatedNormalsAverageTheFacesByArea) {
   Mesh mesh;

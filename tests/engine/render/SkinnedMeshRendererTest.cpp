@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/LogCapture.h"
+#include "support/VectorExpect.h"
 
 using engine::Mat4;
 using engine::Vec3;
@@ -50,11 +51,7 @@ struct SkinnedArm {
   }
 };
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+using testing_support::ExpectNear;
 
 TEST(SkinnedMeshRenderer, InBindPoseEveryVertexStaysPut) {
   SkinnedArm s;
