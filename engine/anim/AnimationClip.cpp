@@ -28,11 +28,23 @@ SKEETER_DESCRIBE_RECORD(ClipEvent) {
       .Field("argument", &ClipEvent::argument);
 }
 
+SKEETER_DESCRIBE_RECORD(ClipMark) {
+  r.Field("name", &ClipMark::name).Field("time", &ClipMark::time);
+}
+
 SKEETER_REGISTER(AnimationClip) {
   t.Field("length", &AnimationClip::length)
       .Field("loop", &AnimationClip::loop)
       .Field("curves", &AnimationClip::curves)
-      .Field("events", &AnimationClip::events);
+      .Field("events", &AnimationClip::events)
+      .Field("marks", &AnimationClip::marks);
+}
+
+const ClipMark* AnimationClip::FindMark(std::string_view name) const {
+  for (const ClipMark& m : marks) {
+    if (m.name == name) return &m;
+  }
+  return nullptr;
 }
 
 Vec3 ClipCurve::Sample(float time, size_t* cursor) const {

@@ -57,6 +57,14 @@ struct ClipEvent {
   SKEETER_RECORD(ClipEvent)
 };
 
+// A named point of a clip, from its file (a model's clip "hit" at the blow), that a state's
+// events can name instead of a time.
+struct ClipMark {
+  std::string name;
+  float time = 0;
+  SKEETER_RECORD(ClipMark)
+};
+
 // An animation for characters built from simple parts: keyed curves on child transforms and
 // events at given times. Loaded from data or made in code with AnimationClipBuilder.
 class AnimationClip : public Asset {
@@ -67,6 +75,10 @@ class AnimationClip : public Asset {
   bool loop = true;
   std::vector<ClipCurve> curves;
   std::vector<ClipEvent> events;  // sorted by time once loaded
+  std::vector<ClipMark> marks;
+
+  // Null when the clip has no mark of that name.
+  const ClipMark* FindMark(std::string_view name) const;
 
   // Sorts keys and events by time.
   void OnLoaded() override;

@@ -428,19 +428,22 @@ double Animator::AdvanceState(const AnimatorController::State& state, double tim
   // Events come from the motion that weighs most, at its share of the pass.
   int heaviest = blend.second >= 0 && blend.mix > 0.5f ? blend.second : blend.first;
   const AnimatorController::Motion& motion = state.motions[static_cast<size_t>(heaviest)];
-  const AnimationClip* clip = motion.clip;
-  if (clip && !clip->events.empty()) {
-    PlayheadStep step{time, to, state.length, state.loop, fresh};
-    const auto& events = clip->events;
-    float toState = state.length / motion.length;
-    ForEachPassedCue(
-        step, events.size(), [&](size_t i) { return events[i].time * toState; },
-        [&](size_t i) {
-          if (_stepCut || events[i].time > motion.length) return;
-          FireEvent(*clip, events[i]);
-        });
-  }
+  PlayheadStep step{time, to, state.length, state.loop, fresh};
+  if (motion.clip)
+    FireEvents(step, *motion.clip, motion.clip->events, state.length / motion.length);
+  if (state.clip) FireEvents(step, *state.clip, state.events, 1.0f);
   return to;
+}
+
+void Animator::FireEvents(const PlayheadStep& step, const AnimationClip& clip,
+                          const std::vector<ClipEvent>& events, float toState) {
+  if (events.empty()) return;
+  ForEachPassedCue(
+      step, events.size(), [&](size_t i) { return events[i].time * toState; },
+      [&](size_t i) {
+        if (_stepCut || events[i].time * toState > step.length) return;
+        FireEvent(clip, events[i]);
+      });
 }
 
 void Animator::FireEvent(const AnimationClip& clip, const ClipEvent& event) {

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+struct PlayheadStep;
+
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 SKEETER_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
 
@@ -127,6 +129,9 @@ class Animator : public Component {
   double AdvanceState(const AnimatorController::State& state, double time, bool fresh,
                       double seconds);
   AnimatorController::Blend BlendOf(const AnimatorController::State& state) const;
+  // Fires the events the step passes; `toState` turns their times into the state's seconds.
+  void FireEvents(const PlayheadStep& step, const AnimationClip& clip,
+                  const std::vector<ClipEvent>& events, float toState);
   void FireEvent(const AnimationClip& clip, const ClipEvent& event);
   void ApplyPose();
   void Report(const std::string& text);

@@ -32,6 +32,13 @@ SKEETER_DESCRIBE_RECORD(AnimatorMotion) {
   r.Field("clip", &AnimatorMotion::clip).Field("threshold", &AnimatorMotion::threshold);
 }
 
+SKEETER_DESCRIBE_RECORD(AnimatorStateEvent) {
+  r.Field("time", &AnimatorStateEvent::time)
+      .Field("mark", &AnimatorStateEvent::mark)
+      .Field("function", &AnimatorStateEvent::function)
+      .Field("argument", &AnimatorStateEvent::argument);
+}
+
 SKEETER_DESCRIBE_RECORD(AnimatorState) {
   r.Field("name", &AnimatorState::name)
       .Field("clip", &AnimatorState::clip)
@@ -39,6 +46,7 @@ SKEETER_DESCRIBE_RECORD(AnimatorState) {
       .Field("motions", &AnimatorState::motions)
       .Field("speed", &AnimatorState::speed)
       .Field("loop", &AnimatorState::loop)
+      .Field("events", &AnimatorState::events)
       .Field("transitions", &AnimatorState::transitions);
 }
 
@@ -179,11 +187,31 @@ AnimatorController::State AnimatorController::CompileState(const AnimatorLayer& 
   }
   cs.clip = cs.motions.front().clip;
   cs.length = cs.motions.front().length;
+  CompileEvents(layer, state, cs);
   for (const AnimatorTransition& t : state.transitions) {
     cs.transitions.push_back(
         CompileTransition(layer, t, fmt::format("transition {} -> {}", state.name, t.to)));
   }
   return cs;
+}
+
+void AnimatorController::CompileEvents(const AnimatorLayer& layer, const AnimatorState& state,
+                                       State& into) {
+  for (const AnimatorStateEvent& e : state.events) {
+    float time = e.time;
+    if (!e.mark.empty()) {
+      const ClipMark* mark = into.clip ? into.clip->FindMark(e.mark) : nullptr;
+      if (!mark) {
+        Problem(fmt::format("state '{}' in layer '{}': its clip has no mark '{}' for '{}'",
+                            state.name, layer.name, e.mark, e.function));
+        continue;
+      }
+      time = mark->time;
+    }
+    into.events.push_back({time, e.function, e.argument});
+  }
+  std::stable_sort(into.events.begin(), into.events.end(),
+                   [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
 }
 
 AnimatorController::Blend AnimatorController::State::BlendAt(float value) const {

@@ -47,6 +47,17 @@ struct AnimatorTransition {
   SKEETER_RECORD(AnimatorTransition)
 };
 
+// A call made when a state passes a point of its clip: at `time` seconds, or at the clip's
+// mark of that name (a model's clip carries marks from its file). For clips that come from
+// model files, whose own events cannot be written in data.
+struct AnimatorStateEvent {
+  float time = 0;
+  std::string mark;
+  std::string function;
+  BoundArgument argument;
+  SKEETER_RECORD(AnimatorStateEvent)
+};
+
 // One clip of a blend tree and the parameter value where it plays alone.
 struct AnimatorMotion {
   Ref<AnimationClip> clip;
@@ -65,6 +76,7 @@ struct AnimatorState {
   std::vector<AnimatorMotion> motions;
   float speed = 1;
   bool loop = true;
+  std::vector<AnimatorStateEvent> events;  // besides the clip's own
   std::vector<AnimatorTransition> transitions;
   SKEETER_RECORD(AnimatorState)
 };
@@ -126,6 +138,7 @@ class AnimatorController : public Asset {
     float length = 1;  // seconds of one pass (a tree's first motion)
     float speed = 1;
     bool loop = true;
+    std::vector<ClipEvent> events;  // the state's own, by time in its first motion
     std::vector<Transition> transitions;
 
     Blend BlendAt(float value) const;
@@ -165,6 +178,7 @@ class AnimatorController : public Asset {
   Transition CompileTransition(const AnimatorLayer& layer, const AnimatorTransition& t,
                                const std::string& where);
   State CompileState(const AnimatorLayer& layer, const AnimatorState& state);
+  void CompileEvents(const AnimatorLayer& layer, const AnimatorState& state, State& into);
   void Problem(std::string text) { _problems.push_back(std::move(text)); }
 
   bool _compiled = false;

@@ -81,6 +81,21 @@ std::vector<Vec3> ToVec3(const std::vector<float>& f, bool mirror) {
   return out;
 }
 
+// An animation's extras: "loop" (0 or 1: glTF has no loop flag of its own) and named times,
+// which become the clip's marks ("hit": 0.45).
+void ReadClipExtras(const tinygltf::Value& extras, AnimationClip& clip) {
+  if (!extras.IsObject()) return;
+  for (const std::string& key : extras.Keys()) {
+    const tinygltf::Value& v = extras.Get(key);
+    bool number = v.IsNumber();
+    if (key == "loop" && (number || v.IsBool())) {
+      clip.loop = v.IsBool() ? v.Get<bool>() : v.GetNumberAsDouble() != 0;
+    } else if (number) {
+      clip.marks.push_back({key, static_cast<float>(v.GetNumberAsDouble())});
+    }
+  }
+}
+
 bool NearlyEqual(Vec3 a, Vec3 b) {
   return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
 }
@@ -487,6 +502,7 @@ bool GltfImporter::ReadAnimation(int index) {
                             [&](const ClipKey& key) { return NearlyEqual(key.value, restValue); });
     if (!idle) clip->curves.push_back(std::move(curve));
   }
+  ReadClipExtras(a.extras, *clip);
   clip->OnLoaded();
   _model.AddClip(std::move(clip));
   return true;

@@ -117,6 +117,12 @@ TEST_F(GltfImport, AnimationsBecomeClipsWithQuaternionCurves) {
     legMoves |= c.path == "Rig/Hips/Leg" && c.property == engine::ClipProperty::Position;
   }
   EXPECT_TRUE(legMoves);
+  // The file's extras: Kick plays once and marks its hit; Nod loops, as clips do by default.
+  EXPECT_FALSE(kick->loop);
+  ASSERT_NE(kick->FindMark("hit"), nullptr);
+  EXPECT_FLOAT_EQ(kick->FindMark("hit")->time, 0.25f);
+  EXPECT_TRUE(nod->loop);
+  EXPECT_TRUE(nod->marks.empty());
   EXPECT_EQ(model->FindClip("Dance"), nullptr);
 }
 

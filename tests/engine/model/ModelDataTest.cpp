@@ -7,6 +7,18 @@
 using engine::Vec3;
 
 namespace model_test {
+
+// Counts the kicks an animation event reports.
+class KickCounter : public engine::Component {
+  SKEETER_TYPE(KickCounter, engine::Component)
+ public:
+  std::vector<float> at;  // the frame count of each
+  void Landed() { at.push_back(static_cast<float>(GetWorld().GetTime().FrameCount())); }
+};
+SKEETER_REGISTER(KickCounter) {
+  t.Method("Landed", &KickCounter::Landed);
+}
+
 namespace {
 
 class ModelData : public ModelFixture {
@@ -59,6 +71,35 @@ TEST_F(ModelData, AMaskThatNamesNoBoneMovesNothing) {
   animator->SetFloat("xSpeed", 0);  // kicking below; the upper layer's nod is masked away
   for (int i = 0; i < 5; ++i) world->RunFrame(0.1);
   EXPECT_NEAR(glm::degrees(glm::angle(Find(a, "Rig/Hips/Spine")->LocalRotation())), 0, 0.5f);
+}
+
+TEST_F(ModelData, AStateCallsAMethodAtItsClipsMark) {
+  Write("data/kick.json", R"({"type": "AnimatorController", "layers": [{"name": "Base",
+    "states": [{"name": "Kick", "clip": "models/fixtures/TinyRig.glb#Kick",
+                "events": [{"mark": "hit", "function": "Landed"}]}]}]})");
+  Write("templates/kicker.json", R"({"name": "Kicker", "model": "models/fixtures/TinyRig.glb",
+    "components": [{"type": "Animator", "controller": "data/kick.json"}, {"type": "KickCounter"}]})");
+  auto kicker = assets->Load<engine::Template>("templates/kicker.json");
+  ASSERT_TRUE(kicker);
+  engine::GameObject* k = engine::Instantiate(*kicker);
+  auto* counter = k->GetComponent<KickCounter>();
+  ASSERT_NE(counter, nullptr);
+  // Frames of 0.1 s: the hit at 0.25 s falls in the third; the clip plays once, so one hit.
+  for (int i = 0; i < 12; ++i) world->RunFrame(0.1);
+  ASSERT_EQ(counter->at.size(), 1u);
+  EXPECT_EQ(counter->at[0], 3);
+  EXPECT_EQ(Errors(), 0) << (log->lines.empty() ? "" : log->lines.front().text);
+}
+
+TEST_F(ModelData, AnEventAtAMarkTheClipLacksIsAProblem) {
+  Write("data/swing.json", R"({"type": "AnimatorController", "layers": [{"name": "Base",
+    "states": [{"name": "Kick", "clip": "models/fixtures/TinyRig.glb#Kick",
+                "events": [{"mark": "swing", "function": "Landed"}]}]}]})");
+  auto c = assets->Load<engine::AnimatorController>("data/swing.json");
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->Problems().size(), 1u);
+  EXPECT_NE(c->Problems()[0].find("its clip has no mark 'swing' for 'Landed'"), std::string::npos)
+      << c->Problems()[0];
 }
 
 TEST_F(ModelData, AModelNamedAsATemplateOrTheOtherWayRoundIsAnError) {
