@@ -23,12 +23,13 @@ engine::WorldOptions Quiet() {
   return options;
 }
 
-// The human model when the pipeline has made it, else the test model.
-std::string BenchModel() {
-  const char* human = "models/Human.glb";
-  return std::filesystem::exists(std::filesystem::path(SKEETER_ASSETS_DIR) / human)
-             ? human
-             : "models/fixtures/TinyRig.glb";
+// The models to time: the human and the mosquito once the pipeline has made them, and the
+// test model, so the figures exist from the start.
+const char* const kModels[] = {"models/Human.glb", "models/Mosquito.glb",
+                               "models/fixtures/TinyRig.glb"};
+
+bool Exists(const char* model) {
+  return std::filesystem::exists(std::filesystem::path(SKEETER_ASSETS_DIR) / model);
 }
 
 // A skeleton of `bones` transforms: a spine of a quarter of them from "Hips", the rest in
@@ -172,7 +173,11 @@ BENCHMARK(BM_AnimateSkeletalHumans)->Arg(3)->Arg(30)->Unit(benchmark::kMicroseco
 
 // First import: a fresh asset database reads and converts the file.
 void BM_ImportModelFirstTime(benchmark::State& state) {
-  const std::string path = BenchModel();
+  const std::string path = kModels[state.range(0)];
+  if (!Exists(path.c_str())) {
+    state.SkipWithError("not made yet");
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -187,11 +192,15 @@ void BM_ImportModelFirstTime(benchmark::State& state) {
   }
   state.SetLabel(path);
 }
-BENCHMARK(BM_ImportModelFirstTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportModelFirstTime)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // An instance of a cached model: its objects, renderers and bones.
 void BM_InstantiateCachedModel(benchmark::State& state) {
-  const std::string path = BenchModel();
+  const std::string path = kModels[state.range(0)];
+  if (!Exists(path.c_str())) {
+    state.SkipWithError("not made yet");
+    return;
+  }
   engine::World world(Quiet());
   auto& assets = world.GetSystem<engine::AssetDatabase>();
   assets.SetRoot(SKEETER_ASSETS_DIR);
@@ -213,6 +222,6 @@ void BM_InstantiateCachedModel(benchmark::State& state) {
   }
   state.SetLabel(path + ", " + std::to_string(model->Nodes().size()) + " nodes");
 }
-BENCHMARK(BM_InstantiateCachedModel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateCachedModel)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/model/GltfAccessor.h"
 
@@ -229,21 +230,42 @@ bool GltfImporter::ReadNodes() {
       if (!child[i]) roots.push_back(static_cast<int>(i));
     }
   }
-  for (int r : roots) {
-    if (!ReadNode(r, -1, 0)) return false;
+  for (const tinygltf::Skin& s : _file.skins) _joints.insert(s.joints.begin(), s.joints.end());
+  return ReadChildren(roots, -1, 0);
+}
+
+bool GltfImporter::ReadChildren(const std::vector<int>& children, int parent, int depth) {
+  for (int c : children) {
+    if (c < 0 || static_cast<size_t>(c) >= _file.nodes.size()) {
+      return Fail(fmt::format("node {} does not exist (there are {})", c, _file.nodes.size()));
+    }
+  }
+  // Paths must lead to one object: siblings of one name (a bone and the mesh it moves, both
+  // "Body") are told apart, bones keeping the name since clips and the game use theirs.
+  std::vector<std::string> names(children.size());
+  std::unordered_set<std::string> taken;
+  for (bool joints : {true, false}) {
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (_joints.count(children[i]) != static_cast<size_t>(joints)) continue;
+      auto index = static_cast<size_t>(children[i]);
+      std::string base = PathName(_file.nodes[index].name, "Node", index);
+      names[i] = base;
+      for (int n = 2; taken.count(names[i]); ++n) names[i] = fmt::format("{} ({})", base, n);
+      taken.insert(names[i]);
+    }
+  }
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (!ReadNode(children[i], std::move(names[i]), parent, depth)) return false;
   }
   return true;
 }
 
-bool GltfImporter::ReadNode(int index, int parent, int depth) {
-  if (index < 0 || static_cast<size_t>(index) >= _file.nodes.size()) {
-    return Fail(fmt::format("node {} does not exist (there are {})", index, _file.nodes.size()));
-  }
+bool GltfImporter::ReadNode(int index, std::string name, int parent, int depth) {
   if (_nodeOf.count(index)) return Fail(fmt::format("node {} appears twice in the tree", index));
   if (depth > kMaxDepth) return Fail(fmt::format("nodes nest deeper than {} levels", kMaxDepth));
   const tinygltf::Node& n = _file.nodes[static_cast<size_t>(index)];
   ModelNode node;
-  node.name = PathName(n.name, "Node", static_cast<size_t>(index));
+  node.name = std::move(name);
   node.parent = parent;
   ReadTransform(n, node);
   int self = _model.AddNode(node);
@@ -256,10 +278,7 @@ bool GltfImporter::ReadNode(int index, int parent, int depth) {
     placed.materials = _meshMaterials[static_cast<size_t>(mesh)];
     if (n.skin >= 0) _skinnedNodes.emplace_back(self, n.skin);
   }
-  for (int c : n.children) {
-    if (!ReadNode(c, self, depth + 1)) return false;
-  }
-  return true;
+  return ReadChildren(n.children, self, depth + 1);
 }
 
 bool GltfImporter::ReadMesh(int index) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/model/Model.h"
@@ -37,7 +38,8 @@ class GltfImporter {
   bool ReadImages();
   bool ReadMaterials();
   bool ReadNodes();
-  bool ReadNode(int index, int parent, int depth);
+  bool ReadChildren(const std::vector<int>& children, int parent, int depth);
+  bool ReadNode(int index, std::string name, int parent, int depth);
   bool ReadMesh(int index);
   struct MeshBuild;
   bool ReadPrimitive(const tinygltf::Primitive& primitive, MeshBuild& build);
@@ -50,6 +52,7 @@ class GltfImporter {
   Model& _model;
   std::string _problem;
   std::unordered_map<int, int> _nodeOf;            // glTF node -> model node
+  std::unordered_set<int> _joints;                 // glTF nodes that are joints of a skin
   std::unordered_map<int, int> _meshOf;            // glTF mesh -> model mesh
   std::vector<std::vector<int>> _meshMaterials;    // per model mesh, per sub-mesh
   std::vector<std::pair<int, int>> _skinnedNodes;  // (model node, glTF skin)
@@ -64,8 +67,10 @@ class GltfImporter {
 // back into display values, the way designers write colours in data. Texture coordinates are
 // kept: (0, 0) is the image's top-left, the first row of Texture::Pixels. A mesh's primitives
 // become the sub-meshes of one Mesh, each with its material slot; only triangle lists are
-// read. Animation channels become clip curves on the node's path below the model's root:
-// translation and scale as Position and Scale, rotation as Quaternion. STEP keys hold until
-// the next key; CUBICSPLINE keys are read as their values, joined linearly. Translation and
-// scale curves that never leave the node's rest value are dropped: they would cost a sample
-// each frame and change nothing. Morph targets, cameras and lights are not read.
+// read. Siblings that share a name are told apart ("Body", "Body (2)"), bones first, so every
+// path names one object. Animation channels become clip curves on the node's path below the
+// model's root: translation and scale as Position and Scale, rotation as Quaternion. STEP
+// keys hold until the next key; CUBICSPLINE keys are read as their values, joined linearly.
+// Translation and scale curves that never leave the node's rest value are dropped: they would
+// cost a sample each frame and change nothing. An animation's extras give its loop flag and
+// named marks. Morph targets, cameras and lights are not read.
