@@ -72,9 +72,14 @@ def _activate(obj, *others):
 
 # ---------------------------------------------------------------- materials
 
+def srgb_to_linear(c):
+    """A colour as picked on screen (sRGB 0..1) in the linear values glTF and Blender store."""
+    return tuple(x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4 for x in c)
+
+
 def material(name, color, roughness=0.7, metallic=0.0, emission=None,
              emission_strength=1.0, alpha=1.0, double_sided=False):
-    """A Principled material with a base colour (RGB 0..1, sRGB-ish as picked).
+    """A Principled material with a base colour given as picked on screen (sRGB 0..1).
 
     emission: an RGB glow colour (exported as emissiveFactor). alpha < 1 makes
     it translucent (glTF alphaMode BLEND). Reuses a material of the same name.
@@ -85,12 +90,14 @@ def material(name, color, roughness=0.7, metallic=0.0, emission=None,
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     bsdf = mat.node_tree.nodes["Principled BSDF"]
+    color = srgb_to_linear(color)
     rgba = (color[0], color[1], color[2], 1.0)
     bsdf.inputs["Base Color"].default_value = rgba
     bsdf.inputs["Roughness"].default_value = roughness
     bsdf.inputs["Metallic"].default_value = metallic
     bsdf.inputs["Specular"].default_value = 0.3
     if emission is not None:
+        emission = srgb_to_linear(emission)
         bsdf.inputs["Emission"].default_value = (emission[0], emission[1], emission[2], 1.0)
         bsdf.inputs["Emission Strength"].default_value = emission_strength
     if alpha < 1.0:
@@ -327,6 +334,7 @@ def mesh_from_data(name, verts, faces, material=None, smooth=False, location=(0,
 
 def apply_transform(obj):
     """Bakes the object's location, rotation and scale into its vertices."""
+    bpy.context.view_layer.update()  # matrix_world lags behind a fresh location
     obj.data.transform(obj.matrix_world)
     obj.matrix_world = Matrix.Identity(4)
     return obj
@@ -692,11 +700,12 @@ def preview(path, target=(0, 0, 1), distance=4.0, yaw=-30, pitch=12, size=(480, 
     yaw 0 looks at the model's front; positive yaw moves the camera to its left.
     """
     scene = bpy.context.scene
-    if action is not None:
-        for obj in bpy.data.objects:
-            if obj.type == 'ARMATURE':
-                obj.animation_data.action = bpy.data.actions[action]
-        scene.frame_set(frame)
+    for obj in bpy.data.objects:
+        if obj.type == 'ARMATURE':
+            reset_pose(obj)
+            if obj.animation_data:
+                obj.animation_data.action = bpy.data.actions[action] if action else None
+    scene.frame_set(frame)
     scene.render.engine = 'BLENDER_EEVEE'
     scene.eevee.use_soft_shadows = True
     scene.eevee.use_gtao = True
