@@ -391,7 +391,7 @@ def sit(v, lean=-6):
 def lie_back(v):
     """On the back, head towards +Y, the back resting at the origin's height."""
     p = stand()
-    p["Hips"] = {"r": (-90, 0, 0), "t": (0, 0.0, v["torso"][0][1] + 0.02 - v["pelvis"])}
+    p["Hips"] = {"r": (-90, 0, 0), "t": (0, 0.0, v["torso"][0][1] * 1.6 - v["pelvis"])}
     both(p, "UpperArm", (0, 22, 0))
     both(p, "Foot", (-15, 0, 0))
     return p
@@ -407,6 +407,7 @@ def add(p, bone, dr):
 def build_actions(arm, v):
     sinw = math.sin
     tau = 2 * math.pi
+    feet = {"Foot.L": (v["ankle"], 0.025), "Foot.R": (v["ankle"], 0.025)}
     thigh = v["hip"] - v["knee"]
     size = v["pelvis"] / 0.94  # bob heights scale with the body
 
@@ -453,10 +454,10 @@ def build_actions(arm, v):
         both(p, "LowerArm", (-25, 0, 0))
         return p
 
-    mk.action_curve(arm, "Idle", 90, idle, step=3)
-    mk.action_curve(arm, "Walk", 30, lambda t: gait(t, 25, 40, 3, 0.018, 20, 15))
-    mk.action_curve(arm, "Run", 18, lambda t: gait(t, 45, 95, 14, 0.04, 45, 80))
-    mk.action_curve(arm, "LookAround", 120, look, step=3)
+    mk.action_curve(arm, "Idle", 90, idle, step=3, ground=feet)
+    mk.action_curve(arm, "Walk", 30, lambda t: gait(t, 25, 40, 3, 0.018, 20, 15), ground=feet)
+    mk.action_curve(arm, "Run", 18, lambda t: gait(t, 45, 95, 14, 0.04, 45, 80), ground=feet)
+    mk.action_curve(arm, "LookAround", 120, look, step=3, ground=feet)
 
     # Swat (upper body only): raise the right arm, strike down, recover; loops.
     def swat_pose(ph):
@@ -495,7 +496,7 @@ def build_actions(arm, v):
         _ = k
         return p
 
-    mk.action_curve(arm, "Attack", 30, attack, loop=False)
+    mk.action_curve(arm, "Attack", 30, attack, loop=False, ground=feet)
 
     # Fall backwards to the floor, and get up again from where the fall ends.
     lying = lie_back(v)
@@ -514,7 +515,9 @@ def build_actions(arm, v):
     stumble["Head"] = (15, 0, 0)
     hit_floor = mk.mix_pose(lying, stumble, 0.25)
     hit_floor["Hips"]["t"] = (0, 0.32 * size, lying["Hips"]["t"][2] + 0.03)
-    mk.action_keys(arm, "Fall", [(0, stand()), (8, stumble), (20, hit_floor), (36, lying)])
+    stumble = mk.grounded(arm, stumble, feet, "Hips")
+    mk.action_curve(arm, "Fall", 36, mk.track([(0, stand()), (8 / 36, stumble),
+                                                (20 / 36, hit_floor), (1, lying)]))
 
     sit_floor = stand()
     sit_floor["Hips"] = {"r": (0, 0, 0), "t": (0, 0.3 * size, v["torso"][0][1] * 0.6 - v["hip"] + 0.04)}
@@ -531,7 +534,10 @@ def build_actions(arm, v):
     both(crouch, "UpperArm", (-40, 5, 0))
     both(crouch, "LowerArm", (-40, 0, 0))
     crouch["Head"] = (-25, 0, 0)
-    mk.action_keys(arm, "GetUp", [(0, lying), (14, sit_floor), (30, crouch), (48, stand())])
+    sit_floor = mk.grounded(arm, sit_floor, feet, "Hips")
+    crouch = mk.grounded(arm, crouch, feet, "Hips")
+    mk.action_curve(arm, "GetUp", 48, mk.track([(0, lying), (14 / 48, sit_floor),
+                                                 (30 / 48, crouch), (1, stand())]))
 
     # Household tasks: slow loops at the task spot.
     def task_sleep(t):
@@ -546,7 +552,7 @@ def build_actions(arm, v):
     def task_side(t):
         p = stand()
         b = sinw(tau * t)
-        p["Hips"] = {"r": (-90, 90, 0), "t": (0, 0, v["shoulder"][0] * 0.9 - v["pelvis"])}
+        p["Hips"] = {"r": (-90, 90, 0), "t": (0, 0, v["shoulder"][0] * 1.8 - v["pelvis"])}
         p["Chest"] = {"r": (-2 * b, 0, 0), "t": (0, 0, 0.006 * size * (0.5 + 0.5 * b))}
         p["Head"] = (12, -10, 0)
         both(p, "UpperLeg", (-55, 0, 0))
@@ -648,7 +654,7 @@ def build_actions(arm, v):
         s = sinw(a)
         # Sitting in the tub: pelvis at the tub floor, legs forward, leaning back.
         p["Hips"] = {"r": (-25, 0, 0),
-                     "t": (0, 0.0, v["torso"][0][1] * 0.6 - v["hip"] + 0.06)}
+                     "t": (0, 0.0, v["torso"][0][1] * 0.6 - v["hip"] + 0.1)}
         both(p, "UpperLeg", (-65, -6, 0))
         both(p, "LowerLeg", (20, 0, 0))
         p["Spine"] = (5, 0, 0)
@@ -677,8 +683,10 @@ def build_actions(arm, v):
              ("TakingShowerStanding", 72, task_shower), ("Cleaning", 60, task_clean),
              ("ShowerInJacquize", 90, task_jacuzzi), ("SleepingOnSide", 120, task_side),
              ("EatingSoup", 72, task_soup)]
+    lying_tasks = ("Sleeping", "SleepingOnSide", "ShowerInJacquize")
     for name, frames, fn in tasks:
-        mk.action_curve(arm, name, frames, fn, step=3)
+        mk.action_curve(arm, name, frames, fn, step=3,
+                        ground=None if name in lying_tasks else feet)
 
 
 def _interp(points, t):

@@ -539,6 +539,43 @@ def _split(value):
     return value, None, None
 
 
+def pose_points(arm, pose):
+    """Armature-space (head, tail) of every bone for a pose, by forward kinematics."""
+    mats = {}
+    out = {}
+    for b in arm.data.bones:  # parents come before their children
+        r, t, s = _split(pose.get(b.name, (0, 0, 0)))
+        local = Matrix.Translation(local_offset(arm, b.name, t or (0, 0, 0))) @ \
+            local_rotation(arm, b.name, r or (0, 0, 0)).to_matrix().to_4x4()
+        if s is not None:
+            sc = (s, s, s) if isinstance(s, (int, float)) else s
+            local = local @ Matrix.Diagonal((sc[0], sc[1], sc[2], 1.0))
+        if b.parent is None:
+            m = b.matrix_local @ local
+        else:
+            m = mats[b.parent.name] @ (b.parent.matrix_local.inverted() @ b.matrix_local) @ local
+        mats[b.name] = m
+        out[b.name] = (m.translation.copy(), m @ Vector((0, b.length, 0)))
+    return out
+
+
+def grounded(arm, pose, contacts, root):
+    """The pose with its root moved up or down so the lowest contact touches the floor.
+
+    contacts: {bone: (head_height, tail_height)}: how far above the floor the bone's head
+    and tail sit when it rests on the floor (a foot: ankle height, toe height).
+    """
+    pts = pose_points(arm, pose)
+    low = min(min(pts[b][0].z - hh, pts[b][1].z - th) for b, (hh, th) in contacts.items())
+    r, t, s = _split(pose.get(root, (0, 0, 0)))
+    t = tuple(t or (0, 0, 0))
+    out = dict(pose)
+    out[root] = {"r": r or (0, 0, 0), "t": (t[0], t[1], t[2] - low)}
+    if s is not None:
+        out[root]["s"] = s
+    return out
+
+
 def key_pose(arm, frame, pose, interpolation=None):
     """Keys one pose at frame. pose: {bone: (rx, ry, rz)} or {bone: {"r":..., "t":..., "s":...}}.
 
@@ -610,19 +647,26 @@ def action_keys(arm, name, keys, loop=False, interpolation='BEZIER'):
     return act
 
 
-def action_curve(arm, name, frames, fn, step=1, loop=True):
+def action_curve(arm, name, frames, fn, step=1, loop=True, ground=None, root=None):
     """A named action sampled from code: fn(t) returns a pose for t in [0, 1].
 
     Keys every `step` frames from 0 to `frames` (inclusive) with linear
     interpolation. For a loop, fn(0) should equal fn(1) (use sin/cos of 2*pi*t).
+    ground: contacts (see grounded) kept on the floor by moving the root bone.
     """
     act = _new_action(arm, name)
+    root = root or arm.data.bones[0].name
+
+    def at(t):
+        p = fn(t)
+        return grounded(arm, p, ground, root) if ground else p
+
     f = 0
     while f <= frames:
-        key_pose(arm, f, fn(f / frames))
+        key_pose(arm, f, at(f / frames))
         f += step
     if (frames % step) != 0:
-        key_pose(arm, frames, fn(1.0))
+        key_pose(arm, frames, at(1.0))
     for fc in act.fcurves:
         for kp in fc.keyframe_points:
             kp.interpolation = 'LINEAR'
@@ -644,6 +688,16 @@ def ease(a, b, t):
     if isinstance(a, (int, float)):
         return a + (b - a) * t
     return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def track(keys):
+    """A pose function over t in [0, 1] easing through [(t, pose), ...] (for action_curve)."""
+    def fn(t):
+        for (t0, p0), (t1, p1) in zip(keys, keys[1:]):
+            if t <= t1:
+                return mix_pose(p0, p1, (t - t0) / max(t1 - t0, 1e-9))
+        return keys[-1][1]
+    return fn
 
 
 def mix_pose(a, b, t):
