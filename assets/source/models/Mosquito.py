@@ -23,7 +23,7 @@ eye_mat = mk.material("Eyes", (0.32, 0.05, 0.06), roughness=0.15)
 shine_mat = mk.material("EyeShine", (1.0, 1.0, 1.0), roughness=0.2, emission=(0.6, 0.6, 0.6))
 belly_mat = mk.material("Abdomen", (0.78, 0.70, 0.62), roughness=0.35)
 stripe_mat = mk.material("AbdomenStripes", (0.18, 0.15, 0.13), roughness=0.5)
-wing_mat = mk.material("Wings", (0.82, 0.88, 0.95), roughness=0.2, alpha=0.32, double_sided=True)
+wing_mat = mk.material("Wings", (0.85, 0.92, 1.0), roughness=0.2, alpha=0.4, double_sided=True)
 
 
 def cm(*v):
@@ -32,15 +32,15 @@ def cm(*v):
 
 # ---------------------------------------------------------------- skeleton (metres)
 LEGS = {  # name: (root y, knee (x, y, z), foot (x, y, z)) in cm, left side
-    "Front": (-0.16, (0.45, -0.5, 1.15), (0.72, -1.05, 0.0)),
-    "Mid": (0.0, (0.6, 0.0, 1.2), (0.95, 0.05, 0.0)),
-    "Back": (0.14, (0.48, 0.5, 1.2), (0.78, 1.1, 0.0)),
+    "Front": (-0.16, (0.42, -0.45, 1.12), (0.66, -0.95, 0.0)),
+    "Mid": (0.0, (0.56, 0.0, 1.16), (0.86, 0.05, 0.0)),
+    "Back": (0.14, (0.45, 0.45, 1.16), (0.7, 1.0, 0.0)),
 }
 ROOT_Z = 0.82
 bones = [
     dict(name="Body", head=cm(0, 0.28, 1.0), tail=cm(0, -0.28, 1.0)),
-    dict(name="Head", head=cm(0, -0.3, 1.02), tail=cm(0, -0.55, 1.05), parent="Body"),
-    dict(name="Proboscis", head=cm(0, -0.5, 0.97), tail=cm(0, -1.15, 0.72), parent="Head"),
+    dict(name="Head", head=cm(0, -0.32, 1.04), tail=cm(0, -0.6, 1.08), parent="Body"),
+    dict(name="Proboscis", head=cm(0, -0.55, 0.98), tail=cm(0, -1.2, 0.72), parent="Head"),
     dict(name="Abdomen", head=cm(0, 0.25, 0.98), tail=cm(0, 1.6, 0.86), parent="Body"),
     dict(name="Holder", head=cm(0, 0, 0.55), tail=cm(0, 0, 0.25), parent="Body", deform=False),
 ]
@@ -57,22 +57,22 @@ arm = mk.armature("Mosquito", bones)
 
 # ---------------------------------------------------------------- shapes (centimetres)
 parts = []
-thorax = mk.sphere("Thorax", 0.3, (0, 0.0, 1.0), scale=(0.85, 1.1, 0.95), material=body_mat,
+thorax = mk.sphere("Thorax", 0.36, (0, 0.0, 1.02), scale=(0.85, 1.05, 0.95), material=body_mat,
                    segments=14, rings=9)
 parts.append((thorax, "Body"))
-head = mk.sphere("HeadBall", 0.17, (0, -0.38, 1.02), material=body_mat, segments=12, rings=8)
+head = mk.sphere("HeadBall", 0.2, (0, -0.42, 1.05), material=body_mat, segments=12, rings=8)
 parts.append((head, "Head"))
 for sx in (1, -1):
-    parts.append((mk.sphere("Eye", 0.15, (sx * 0.12, -0.45, 1.09), scale=(0.9, 1.0, 1.05),
+    parts.append((mk.sphere("Eye", 0.17, (sx * 0.13, -0.5, 1.12), scale=(0.9, 1.0, 1.05),
                             material=eye_mat, segments=14, rings=9), "Head"))
-    parts.append((mk.sphere("Shine", 0.035, (sx * 0.15, -0.57, 1.17), material=shine_mat,
+    parts.append((mk.sphere("Shine", 0.04, (sx * 0.17, -0.64, 1.2), material=shine_mat,
                             segments=8, rings=5), "Head"))
-    antenna = mk.tube("Antenna", [(sx * 0.05, -0.48, 1.12), (sx * 0.2, -0.7, 1.45),
-                                  (sx * 0.3, -0.8, 1.62)], [0.022, 0.016, 0.01],
+    antenna = mk.tube("Antenna", [(sx * 0.05, -0.55, 1.18), (sx * 0.2, -0.75, 1.5),
+                                  (sx * 0.3, -0.85, 1.66)], [0.026, 0.02, 0.012],
                       material=leg_mat, sides=5)
     parts.append((antenna, "Head"))
-proboscis = mk.tube("ProboscisTube", [(0, -0.48, 0.98), (0, -0.8, 0.86), (0, -1.15, 0.72)],
-                    [0.035, 0.025, 0.012], material=leg_mat, sides=6)
+proboscis = mk.tube("ProboscisTube", [(0, -0.55, 0.98), (0, -0.85, 0.86), (0, -1.2, 0.72)],
+                    [0.04, 0.03, 0.014], material=leg_mat, sides=6)
 parts.append((proboscis, "Proboscis"))
 
 # Legs: thin tubes bent at the knee, each half following its own bone.
@@ -85,13 +85,13 @@ for side, sx in (("L", 1), ("R", -1)):
                        [(sx * 0.1, ry, ROOT_Z), ((sx * 0.1 + kx) / 2, (ry + ky) / 2, kz - 0.05),
                         (kx, ky, kz), (kx * 0.55 + fx * 0.45, ky * 0.55 + fy * 0.45, kz * 0.5),
                         (fx, fy, fz + 0.02)],
-                       [0.05, 0.045, 0.04, 0.03, 0.022], material=leg_mat, sides=6)
+                       [0.06, 0.055, 0.048, 0.036, 0.026], material=leg_mat, sides=6)
         legs.append((tube, side, leg))
 
 # Abdomen: a tapering tube painted in bands; its own mesh so the game can find and tint it.
 n = 7
-ab_verts = [(0, 0.2 + i * 0.21, 0.98 - 0.02 * i - 0.0025 * i * i) for i in range(n)]
-ab_radii = [(0.2 - 0.012 * i, 0.2 - 0.012 * i) for i in range(n)]
+ab_verts = [(0, 0.25 + i * 0.21, 0.98 - 0.02 * i - 0.0025 * i * i) for i in range(n)]
+ab_radii = [(0.24 - 0.016 * i, 0.24 - 0.016 * i) for i in range(n)]
 ab_radii[-1] = (0.06, 0.06)
 abdomen = mk.skin_body("Abdomen", ab_verts, [(i, i + 1) for i in range(n - 1)], ab_radii,
                        subdivisions=2)

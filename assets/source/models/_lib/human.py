@@ -388,6 +388,16 @@ def sit(v, lean=-6):
     return p
 
 
+def lie_on_bed(v, head):
+    """On the back across the model's left-right axis, head to its left or right, the
+    hips `forward` in front of the origin (the height is set afterwards)."""
+    p = stand()
+    p["Hips"] = {"r": (-90, 0, -90 if head == "left" else 90), "t": (0, 0, 0)}
+    both(p, "UpperArm", (0, 22, 0))
+    both(p, "Foot", (-15, 0, 0))
+    return p
+
+
 def lie_back(v):
     """On the back, head towards +Y, the back resting at the origin's height."""
     p = stand()
@@ -404,7 +414,78 @@ def add(p, bone, dr):
     _r(p, bone, new)
 
 
-def build_actions(arm, v):
+def _lift(pose, dz):
+    """The pose with the hips raised by dz."""
+    out = dict(pose)
+    r, t = pose["Hips"]["r"], pose["Hips"].get("t", (0, 0, 0))
+    out["Hips"] = {"r": r, "t": (t[0], t[1], t[2] + dz)}
+    return out
+
+
+def _resting(arm, body, fn, floor=0.0, keep=None):
+    """fn with the hips moved so its first pose rests on a surface at height floor."""
+    dz = floor - mk.lowest_point(arm, body, fn(0.0), keep)
+    return lambda t: _lift(fn(t), dz)
+
+
+# Where the house's furniture is, seen from a task's end position (metres): seats are
+# `back` behind and `seat` high; beds `forward` in front with their top at `top`, the
+# headboard to the human's left or right; the jacuzzi `forward` in front, its floor `floor`
+# high. These match the task spots of the house (docs/house.md).
+FURNITURE = {
+    "Sleeping": dict(top=0.72, forward=0.8, head="left"),
+    "SleepingOnSide": dict(top=0.72, forward=0.8, head="right"),
+    "ReadingNewspaper": dict(seat=0.52, back=0.62),
+    "ReadingBook": dict(seat=0.58, back=0.62),
+    "SittingOnToilet": dict(seat=0.425, back=0.55),
+    "EatingSoup": dict(seat=0.475, back=0.08),
+    "ShowerInJacquize": dict(floor=0.15, forward=1.12),
+}
+
+
+def _seated(arm, body, v, fn, seat, back):
+    """fn moved onto a seat: the seat of the trousers `seat` high and `back` behind the
+    origin, the knees bent so the feet reach the floor (or hang, when they cannot)."""
+    def shifted(t):
+        p = fn(t)
+        r, tt = p["Hips"]["r"], p["Hips"]["t"]
+        p["Hips"] = {"r": r, "t": (tt[0], back, tt[2])}
+        return p
+
+    above_knee = (lambda c: c.z > v["knee"] + 0.1 and c.z < v["chest"] and
+                  abs(c.x) < v["torso"][0][0] * 1.5)
+    placed = _resting(arm, body, shifted, seat, above_knee)
+    p0 = placed(0.0)
+    lean = p0["Hips"]["r"][0]
+    thigh0 = p0["UpperLeg.L"][0]
+    knee0 = p0["LowerLeg.L"][0]
+    # Thighs as level as they can be while the feet reach the floor.
+    best = None
+    for drop in range(0, 40, 4):
+        for bend in range(30, 135, 3):
+            q = dict(p0)
+            both(q, "UpperLeg", (thigh0 + drop, -4, 0))
+            both(q, "LowerLeg", (bend, 0, 0))
+            ankle = mk.pose_points(arm, q)["Foot.L"][0].z
+            miss = abs(ankle - v["ankle"]) if ankle >= v["ankle"] - 0.01 else 1 + v["ankle"] - ankle
+            score = miss + drop * 0.0004
+            if best is None or score < best[0]:
+                best = (score, drop, bend)
+    _, drop, bend = best
+
+    def fitted(t):
+        p = placed(t)
+        for side in "LR":
+            add(p, f"UpperLeg.{side}", (drop, 0, 0))
+            add(p, f"LowerLeg.{side}", (bend - knee0, 0, 0))
+            thigh = p[f"UpperLeg.{side}"][0]
+            knee = p[f"LowerLeg.{side}"][0]
+            p[f"Foot.{side}"] = (-(lean + thigh + knee), 0, 0)  # soles flat
+        return p
+    return fitted
+
+
+def build_actions(arm, v, body):
     sinw = math.sin
     tau = 2 * math.pi
     feet = {"Foot.L": (v["ankle"], 0.025), "Foot.R": (v["ankle"], 0.025)}
@@ -462,7 +543,7 @@ def build_actions(arm, v):
     # Swat (upper body only): raise the right arm, strike down, recover; loops.
     def swat_pose(ph):
         p = {b: (0, 0, 0) for b in UPPER_BODY if b not in ("Back", "Brow.L", "Brow.R")}
-        p["Brow.L"], p["Brow.R"] = (0, 12, 0), (0, -12, 0)
+        p["Brow.L"], p["Brow.R"] = (0, -15, 0), (0, 15, 0)  # angry: inner ends down
         up = [(0.0, 0.0), (0.45, 1.0), (0.62, -0.2), (1.0, 0.0)]
         k = _interp(up, ph)
         strike = max(0.0, -k) / 0.2
@@ -506,6 +587,7 @@ def build_actions(arm, v):
     both(lying, "UpperLeg", (-10, -6, 0))
     both(lying, "LowerLeg", (15, 0, 0))
     lying["Head"] = (8, 0, 10)
+    lying = _lift(lying, -mk.lowest_point(arm, body, lying))
     stumble = stand()
     stumble["Hips"] = {"r": (-15, 0, 0), "t": (0, 0.1 * size, -0.05 * size)}
     both(stumble, "UpperArm", (-110, -30, 0))
@@ -534,14 +616,16 @@ def build_actions(arm, v):
     both(crouch, "UpperArm", (-40, 5, 0))
     both(crouch, "LowerArm", (-40, 0, 0))
     crouch["Head"] = (-25, 0, 0)
-    sit_floor = mk.grounded(arm, sit_floor, feet, "Hips")
+    sit_floor = _lift(sit_floor, -mk.lowest_point(arm, body, sit_floor))
     crouch = mk.grounded(arm, crouch, feet, "Hips")
-    mk.action_curve(arm, "GetUp", 48, mk.track([(0, lying), (14 / 48, sit_floor),
-                                                 (30 / 48, crouch), (1, stand())]))
+    getup = mk.track([(0, lying), (14 / 48, sit_floor), (30 / 48, crouch), (1, stand())])
+    mk.action_curve(arm, "GetUp", 48,
+                    lambda t: mk.grounded(arm, getup(t), feet, "Hips", lift_only=True))
 
     # Household tasks: slow loops at the task spot.
     def task_sleep(t):
-        p = lie_back(v)
+        p = lie_on_bed(v, FURNITURE["Sleeping"]["head"])
+        p["Hips"]["t"] = (0, -FURNITURE["Sleeping"]["forward"], 0)
         b = sinw(tau * t)
         p["Chest"] = {"r": (-2 * b, 0, 0), "t": (0, 0, 0.008 * size * (0.5 + 0.5 * b))}
         p["Head"] = (-5, 0, 14)
@@ -552,7 +636,9 @@ def build_actions(arm, v):
     def task_side(t):
         p = stand()
         b = sinw(tau * t)
-        p["Hips"] = {"r": (-90, 90, 0), "t": (0, 0, v["shoulder"][0] * 1.8 - v["pelvis"])}
+        f = FURNITURE["SleepingOnSide"]
+        lat = 0.08 * size * (-1 if f["head"] == "left" else 1)  # keep the head on the bed
+        p["Hips"] = {"r": (0, 90 if f["head"] == "left" else -90, 0), "t": (lat, -f["forward"], 0)}
         p["Chest"] = {"r": (-2 * b, 0, 0), "t": (0, 0, 0.006 * size * (0.5 + 0.5 * b))}
         p["Head"] = (12, -10, 0)
         both(p, "UpperLeg", (-55, 0, 0))
@@ -652,9 +738,9 @@ def build_actions(arm, v):
         p = stand()
         a = tau * t
         s = sinw(a)
-        # Sitting in the tub: pelvis at the tub floor, legs forward, leaning back.
-        p["Hips"] = {"r": (-25, 0, 0),
-                     "t": (0, 0.0, v["torso"][0][1] * 0.6 - v["hip"] + 0.1)}
+        # Sitting in the tub in front, turned to the left, legs along the tub, leaning back.
+        p["Hips"] = {"r": (-25, 0, 90),
+                     "t": (-0.25 * size, -FURNITURE["ShowerInJacquize"]["forward"], 0)}
         both(p, "UpperLeg", (-65, -6, 0))
         both(p, "LowerLeg", (20, 0, 0))
         p["Spine"] = (5, 0, 0)
@@ -683,10 +769,15 @@ def build_actions(arm, v):
              ("TakingShowerStanding", 72, task_shower), ("Cleaning", 60, task_clean),
              ("ShowerInJacquize", 90, task_jacuzzi), ("SleepingOnSide", 120, task_side),
              ("EatingSoup", 72, task_soup)]
-    lying_tasks = ("Sleeping", "SleepingOnSide", "ShowerInJacquize")
     for name, frames, fn in tasks:
-        mk.action_curve(arm, name, frames, fn, step=3,
-                        ground=None if name in lying_tasks else feet)
+        f = FURNITURE.get(name, {})
+        if "top" in f:
+            fn = _resting(arm, body, fn, f["top"])
+        elif "floor" in f:
+            fn = _resting(arm, body, fn, f["floor"])
+        elif "seat" in f:
+            fn = _seated(arm, body, v, fn, f["seat"], f["back"])
+        mk.action_curve(arm, name, frames, fn, step=3, ground=None if f else feet)
 
 
 def _interp(points, t):
@@ -717,8 +808,8 @@ def build(name):
     }
     bones, head_c, eye_z = _skeleton(v)
     arm = mk.armature(name, bones)
-    _build_body("Body", v, arm, head_c, eye_z, mats)
-    build_actions(arm, v)
+    body = _build_body("Body", v, arm, head_c, eye_z, mats)
+    build_actions(arm, v, body)
     for c in CLIPS:
         assert c in bpy.data.actions, c
     mk.export_glb(mk.out_path())

@@ -559,14 +559,17 @@ def pose_points(arm, pose):
     return out
 
 
-def grounded(arm, pose, contacts, root):
+def grounded(arm, pose, contacts, root, lift_only=False):
     """The pose with its root moved up or down so the lowest contact touches the floor.
 
     contacts: {bone: (head_height, tail_height)}: how far above the floor the bone's head
     and tail sit when it rests on the floor (a foot: ankle height, toe height).
+    lift_only: only raise the pose out of the floor, never pull it down to it.
     """
     pts = pose_points(arm, pose)
     low = min(min(pts[b][0].z - hh, pts[b][1].z - th) for b, (hh, th) in contacts.items())
+    if lift_only:
+        low = min(low, 0.0)
     r, t, s = _split(pose.get(root, (0, 0, 0)))
     t = tuple(t or (0, 0, 0))
     out = dict(pose)
@@ -574,6 +577,43 @@ def grounded(arm, pose, contacts, root):
     if s is not None:
         out[root]["s"] = s
     return out
+
+
+def set_pose(arm, pose):
+    """Poses the armature (no keys): bones not in pose go back to rest."""
+    if arm.animation_data:
+        arm.animation_data.action = None
+    reset_pose(arm)
+    for bone, value in pose.items():
+        pb = arm.pose.bones[bone]
+        r, t, s = _split(value)
+        if r is not None:
+            pb.rotation_quaternion = local_rotation(arm, bone, r)
+        if t is not None:
+            pb.location = local_offset(arm, bone, t)
+        if s is not None:
+            pb.scale = (s, s, s) if isinstance(s, (int, float)) else tuple(s)
+    bpy.context.view_layer.update()
+
+
+def lowest_point(arm, mesh_obj, pose, keep=None):
+    """The lowest z of mesh_obj's vertices when the armature takes pose.
+
+    keep(rest position) limits it to some vertices (say, those of the seat of the trousers).
+    """
+    act = arm.animation_data.action if arm.animation_data else None
+    rest = [mesh_obj.matrix_world @ v.co for v in mesh_obj.data.vertices]
+    set_pose(arm, pose)
+    dg = bpy.context.evaluated_depsgraph_get()
+    ev = mesh_obj.evaluated_get(dg)
+    m = ev.to_mesh()
+    low = min((ev.matrix_world @ v.co).z for i, v in enumerate(m.vertices)
+              if keep is None or keep(rest[i]))
+    ev.to_mesh_clear()
+    reset_pose(arm)
+    if arm.animation_data:
+        arm.animation_data.action = act
+    return low
 
 
 def key_pose(arm, frame, pose, interpolation=None):
