@@ -17,13 +17,14 @@ CM = 0.01  # shapes are drawn in centimetres, then scaled to metres
 
 mk.reset(fps=FPS)
 
-body_mat = mk.material("Body", (0.23, 0.19, 0.16), roughness=0.55)
-leg_mat = mk.material("Legs", (0.16, 0.13, 0.11), roughness=0.6)
-eye_mat = mk.material("Eyes", (0.32, 0.05, 0.06), roughness=0.15)
-shine_mat = mk.material("EyeShine", (1.0, 1.0, 1.0), roughness=0.2, emission=(0.6, 0.6, 0.6))
-belly_mat = mk.material("Abdomen", (0.78, 0.70, 0.62), roughness=0.35)
-stripe_mat = mk.material("AbdomenStripes", (0.18, 0.15, 0.13), roughness=0.5)
-wing_mat = mk.material("Wings", (0.85, 0.92, 1.0), roughness=0.2, alpha=0.4, double_sided=True)
+body_mat = mk.material("Body", mk.srgb((0.23, 0.19, 0.16)), roughness=0.55)
+leg_mat = mk.material("Legs", mk.srgb((0.16, 0.13, 0.11)), roughness=0.6)
+eye_mat = mk.material("Eyes", mk.srgb((0.32, 0.05, 0.06)), roughness=0.15)
+shine_mat = mk.material("EyeShine", mk.srgb((1.0, 1.0, 1.0)), roughness=0.2,
+                        emission=mk.srgb((0.6, 0.6, 0.6)))
+belly_mat = mk.material("Abdomen", mk.srgb((0.78, 0.70, 0.62)), roughness=0.35)
+stripe_mat = mk.material("AbdomenStripes", mk.srgb((0.18, 0.15, 0.13)), roughness=0.5)
+wing_mat = mk.material("Wings", mk.srgb((0.85, 0.92, 1.0)), roughness=0.2, alpha=0.4, double_sided=True)
 
 
 def cm(*v):
@@ -247,9 +248,9 @@ def hit(t):
 
 mk.action_curve(arm, "Fly", 24, fly)          # 0.4 s, six beats
 mk.action_curve(arm, "Hover", 48, hover)      # 0.8 s, twelve beats
-mk.action_curve(arm, "Land", 30, land)        # 0.5 s, ends landed
+mk.action_curve(arm, "Land", 30, land, loop=False)      # 0.5 s, ends landed
 mk.action_curve(arm, "Suck", 72, suck, step=2)  # 1.2 s
-mk.action_curve(arm, "Hit", 30, hit)          # 0.5 s, ends hovering
+mk.action_curve(arm, "Hit", 30, hit, loop=False)        # 0.5 s, ends hovering
 
 mk.export_glb(mk.out_path())
 

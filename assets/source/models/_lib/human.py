@@ -577,7 +577,8 @@ def build_actions(arm, v, body):
         _ = k
         return p
 
-    mk.action_curve(arm, "Attack", 30, attack, loop=False, ground=feet)
+    act = mk.action_curve(arm, "Attack", 30, attack, loop=False, ground=feet)
+    act["hit"] = 0.45  # seconds: the moment of the blow, for the OnHitByHuman event
 
     # Fall backwards to the floor, and get up again from where the fall ends.
     lying = lie_back(v)
@@ -598,8 +599,8 @@ def build_actions(arm, v, body):
     hit_floor = mk.mix_pose(lying, stumble, 0.25)
     hit_floor["Hips"]["t"] = (0, 0.32 * size, lying["Hips"]["t"][2] + 0.03)
     stumble = mk.grounded(arm, stumble, feet, "Hips")
-    mk.action_curve(arm, "Fall", 36, mk.track([(0, stand()), (8 / 36, stumble),
-                                                (20 / 36, hit_floor), (1, lying)]))
+    fall = mk.track([(0, stand()), (8 / 36, stumble), (20 / 36, hit_floor), (1, lying)])
+    mk.action_curve(arm, "Fall", 36, fall, loop=False)
 
     sit_floor = stand()
     sit_floor["Hips"] = {"r": (0, 0, 0), "t": (0, 0.3 * size, v["torso"][0][1] * 0.6 - v["hip"] + 0.04)}
@@ -620,7 +621,7 @@ def build_actions(arm, v, body):
     crouch = mk.grounded(arm, crouch, feet, "Hips")
     getup = mk.track([(0, lying), (14 / 48, sit_floor), (30 / 48, crouch), (1, stand())])
     mk.action_curve(arm, "GetUp", 48,
-                    lambda t: mk.grounded(arm, getup(t), feet, "Hips", lift_only=True))
+                    lambda t: mk.grounded(arm, getup(t), feet, "Hips", lift_only=True), loop=False)
 
     # Household tasks: slow loops at the task spot.
     def task_sleep(t):
@@ -797,14 +798,14 @@ def build(name):
     v = VARIANTS[name]
     mk.reset(fps=FPS)
     mats = {
-        "Skin": mk.material("Skin", v["skin"], roughness=0.6),
-        "Top": mk.material("Top", v["top"], roughness=0.8),
-        "Bottom": mk.material("Bottom", v["bottom"], roughness=0.8),
-        "Shoes": mk.material("Shoes", v["shoes"], roughness=0.5),
-        "Hair": mk.material("Hair", v["hair"], roughness=0.7),
-        "Eyes": mk.material("Eyes", (0.97, 0.97, 0.95), roughness=0.3),
-        "Pupils": mk.material("Pupils", (0.08, 0.07, 0.09), roughness=0.2),
-        "Mouth": mk.material("Mouth", (0.45, 0.15, 0.15), roughness=0.6),
+        "Skin": mk.material("Skin", mk.srgb(v["skin"]), roughness=0.6),
+        "Top": mk.material("Top", mk.srgb(v["top"]), roughness=0.8),
+        "Bottom": mk.material("Bottom", mk.srgb(v["bottom"]), roughness=0.8),
+        "Shoes": mk.material("Shoes", mk.srgb(v["shoes"]), roughness=0.5),
+        "Hair": mk.material("Hair", mk.srgb(v["hair"]), roughness=0.7),
+        "Eyes": mk.material("Eyes", mk.srgb((0.97, 0.97, 0.95)), roughness=0.3),
+        "Pupils": mk.material("Pupils", mk.srgb((0.08, 0.07, 0.09)), roughness=0.2),
+        "Mouth": mk.material("Mouth", mk.srgb((0.45, 0.15, 0.15)), roughness=0.6),
     }
     bones, head_c, eye_z = _skeleton(v)
     arm = mk.armature(name, bones)

@@ -72,14 +72,15 @@ def _activate(obj, *others):
 
 # ---------------------------------------------------------------- materials
 
-def srgb_to_linear(c):
+def srgb(c):
     """A colour as picked on screen (sRGB 0..1) in the linear values glTF and Blender store."""
     return tuple(x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4 for x in c)
 
 
 def material(name, color, roughness=0.7, metallic=0.0, emission=None,
              emission_strength=1.0, alpha=1.0, double_sided=False):
-    """A Principled material with a base colour given as picked on screen (sRGB 0..1).
+    """A Principled material with a base colour in linear values (as glTF stores them);
+    wrap a colour picked on screen in srgb(...).
 
     emission: an RGB glow colour (exported as emissiveFactor). alpha < 1 makes
     it translucent (glTF alphaMode BLEND). Reuses a material of the same name.
@@ -90,14 +91,12 @@ def material(name, color, roughness=0.7, metallic=0.0, emission=None,
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     bsdf = mat.node_tree.nodes["Principled BSDF"]
-    color = srgb_to_linear(color)
     rgba = (color[0], color[1], color[2], 1.0)
     bsdf.inputs["Base Color"].default_value = rgba
     bsdf.inputs["Roughness"].default_value = roughness
     bsdf.inputs["Metallic"].default_value = metallic
     bsdf.inputs["Specular"].default_value = 0.3
     if emission is not None:
-        emission = srgb_to_linear(emission)
         bsdf.inputs["Emission"].default_value = (emission[0], emission[1], emission[2], 1.0)
         bsdf.inputs["Emission Strength"].default_value = emission_strength
     if alpha < 1.0:
@@ -661,6 +660,10 @@ def _new_action(arm, name):
 
 
 def _finish_action(arm, act, loop):
+    act["loop"] = bool(loop)  # exported as the animation's extras: {"loop": true}
+    for pb in arm.pose.bones:
+        if "_last_q" in pb:
+            del pb["_last_q"]
     for fc in act.fcurves:
         if loop:
             fc.modifiers.new('CYCLES')
@@ -711,6 +714,7 @@ def action_curve(arm, name, frames, fn, step=1, loop=True, ground=None, root=Non
         for kp in fc.keyframe_points:
             kp.interpolation = 'LINEAR'
     _finish_action(arm, act, False)
+    act["loop"] = bool(loop)
     return act
 
 
@@ -764,7 +768,8 @@ def export_glb(path, texcoords=True, frame_step=1):
     """Writes the scene as a binary glTF: meshes, materials, the armature, every action.
 
     Each action becomes one glTF animation of the same name, sampled every
-    `frame_step` frames; bones an action never keys are left out of it.
+    `frame_step` frames; bones an action never keys are left out of it. An action's custom
+    properties become the animation's extras ({"loop": true} from the action builders).
     """
     os.makedirs(os.path.dirname(path), exist_ok=True)
     for obj in bpy.data.objects:
@@ -777,7 +782,7 @@ def export_glb(path, texcoords=True, frame_step=1):
         filepath=path, check_existing=False, export_format='GLB',
         export_texcoords=texcoords, export_normals=True, export_tangents=False,
         export_materials='EXPORT', export_colors=False, export_cameras=False,
-        export_lights=False, export_extras=False, export_yup=True, export_apply=False,
+        export_lights=False, export_extras=True, export_yup=True, export_apply=False,
         export_animations=True, export_frame_range=False, export_frame_step=frame_step,
         export_force_sampling=True, export_nla_strips=True,
         export_optimize_animation_size=True, export_anim_single_armature=True,
