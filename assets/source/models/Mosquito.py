@@ -39,18 +39,18 @@ LEGS = {  # name: (root y, knee (x, y, z), foot (x, y, z)) in cm, left side
 }
 ROOT_Z = 0.82
 bones = [
-    dict(name="Body", head=cm(0, 0.28, 1.0), tail=cm(0, -0.28, 1.0)),
-    dict(name="Head", head=cm(0, -0.32, 1.04), tail=cm(0, -0.6, 1.08), parent="Body"),
+    dict(name="Thorax", head=cm(0, 0.28, 1.0), tail=cm(0, -0.28, 1.0)),
+    dict(name="Head", head=cm(0, -0.32, 1.04), tail=cm(0, -0.6, 1.08), parent="Thorax"),
     dict(name="Proboscis", head=cm(0, -0.55, 0.98), tail=cm(0, -1.2, 0.72), parent="Head"),
-    dict(name="Abdomen", head=cm(0, 0.25, 0.98), tail=cm(0, 1.6, 0.86), parent="Body"),
-    dict(name="Holder", head=cm(0, 0, 0.55), tail=cm(0, 0, 0.25), parent="Body", deform=False),
+    dict(name="Abdomen", head=cm(0, 0.25, 0.98), tail=cm(0, 1.6, 0.86), parent="Thorax"),
+    dict(name="Holder", head=cm(0, 0, 0.55), tail=cm(0, 0, 0.25), parent="Thorax", deform=False),
 ]
 for side, sx in (("L", 1), ("R", -1)):
     bones.append(dict(name=f"Wing.{side}", head=cm(sx * 0.1, 0.0, 1.2),
-                      tail=cm(sx * 1.35, 0.3, 1.26), parent="Body"))
+                      tail=cm(sx * 1.35, 0.3, 1.26), parent="Thorax"))
     for leg, (ry, knee, foot) in LEGS.items():
         bones.append(dict(name=f"Leg{leg}Upper.{side}", head=cm(sx * 0.1, ry, ROOT_Z),
-                          tail=cm(sx * knee[0], knee[1], knee[2]), parent="Body"))
+                          tail=cm(sx * knee[0], knee[1], knee[2]), parent="Thorax"))
         bones.append(dict(name=f"Leg{leg}Lower.{side}", head=cm(sx * knee[0], knee[1], knee[2]),
                           tail=cm(sx * foot[0], foot[1], foot[2]), parent=f"Leg{leg}Upper.{side}",
                           connect=True))
@@ -60,7 +60,7 @@ arm = mk.armature("Mosquito", bones)
 parts = []
 thorax = mk.sphere("Thorax", 0.36, (0, 0.0, 1.02), scale=(0.85, 1.05, 0.95), material=body_mat,
                    segments=14, rings=9)
-parts.append((thorax, "Body"))
+parts.append((thorax, "Thorax"))
 head = mk.sphere("HeadBall", 0.2, (0, -0.42, 1.05), material=body_mat, segments=12, rings=8)
 parts.append((head, "Head"))
 for sx in (1, -1):
@@ -181,7 +181,7 @@ FOLDED = (0, 12, 80)  # wings laid back over the abdomen
 
 
 def fly(t):
-    p = {"Body": {"r": (6 + 2 * math.sin(2 * math.pi * t), 0, 0),
+    p = {"Thorax": {"r": (6 + 2 * math.sin(2 * math.pi * t), 0, 0),
                   "t": (0, 0, 0.0006 * math.sin(2 * math.pi * 2 * t))},
          "Head": (0, 0, 0), "Proboscis": (-10, 0, 0), "Abdomen": (-4, 0, 0)}
     dangling(p, 4 * math.sin(2 * math.pi * t))
@@ -191,7 +191,7 @@ def fly(t):
 
 def hover(t):
     s = math.sin(2 * math.pi * t)
-    p = {"Body": {"r": (-4, 0, 5 * math.sin(2 * math.pi * t + 1)),
+    p = {"Thorax": {"r": (-4, 0, 5 * math.sin(2 * math.pi * t + 1)),
                   "t": (0, 0, 0.0015 * s)},
          "Head": (0, 0, 6 * math.sin(2 * math.pi * t)), "Proboscis": (-6, 0, 0),
          "Abdomen": (-6 + 4 * s, 0, 0)}
@@ -201,7 +201,7 @@ def hover(t):
 
 
 def landed(bend=0.0):
-    p = {"Body": {"r": (0, 0, 0), "t": (0, 0, 0)}, "Head": (0, 0, 0), "Proboscis": (0, 0, 0),
+    p = {"Thorax": {"r": (0, 0, 0), "t": (0, 0, 0)}, "Head": (0, 0, 0), "Proboscis": (0, 0, 0),
          "Abdomen": (-8, 0, 0)}
     standing(p, bend)
     both(p, "Wing", FOLDED)
@@ -216,14 +216,14 @@ def land(t):
     fold = mk.ease(0, 1, (t - 0.25) / 0.6)
     both(p, "Wing", (0, -beat * (1 - fold) + FOLDED[1] * fold, FOLDED[2] * fold))
     dz = 0.002 * (1 - mk.ease(0, 1, t / 0.7)) - 0.0008 * math.sin(math.pi * min(1, max(0, (t - 0.6) / 0.4)))
-    p["Body"]["t"] = (0, 0, dz)
+    p["Thorax"]["t"] = (0, 0, dz)
     return p
 
 
 def suck(t):
     s = math.sin(2 * math.pi * t)
     p = landed(10)
-    p["Body"] = {"r": (14, 0, 0), "t": (0, 0, -0.0012)}
+    p["Thorax"] = {"r": (14, 0, 0), "t": (0, 0, -0.0012)}
     p["Head"] = (8 + 2 * s, 0, 0)
     p["Proboscis"] = (30, 0, 0)
     p["Abdomen"] = {"r": (-14 - 4 * s, 0, 0), "s": 1.0 + 0.06 * (0.5 + 0.5 * s)}
@@ -237,7 +237,7 @@ def hit(t):
     k = math.exp(-4 * t)
     w = math.sin(2 * math.pi * 3 * t)
     p = hover(0.0)
-    p["Body"] = {"r": (-25 * k * w, 70 * k * math.sin(2 * math.pi * 1.5 * t), 30 * k * w),
+    p["Thorax"] = {"r": (-25 * k * w, 70 * k * math.sin(2 * math.pi * 1.5 * t), 30 * k * w),
                  "t": (0.006 * k * math.sin(math.pi * t * 2), 0.002 * k, -0.004 * k * math.sin(math.pi * t))}
     both(p, "Wing", (0, 70 * k * math.sin(2 * math.pi * 8 * t), 30 * k))
     both(p, "LegFrontUpper", (-40 * k, -30 * k, 0))
