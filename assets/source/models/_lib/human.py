@@ -98,16 +98,6 @@ def _skeleton(v):
     return bones, head_c, eye_z
 
 
-def _cut_below(obj, fn):
-    """Deletes the vertices of obj for which fn(local co) is true (for hair caps)."""
-    bm = bmesh.new()
-    bm.from_mesh(obj.data)
-    bmesh.ops.delete(bm, geom=[v for v in bm.verts if fn(v.co)], context='VERTS')
-    bm.to_mesh(obj.data)
-    bm.free()
-    return obj
-
-
 def _nearest(arm, p, names):
     best = None
     for n in names:
@@ -272,15 +262,16 @@ def _seg_region(i):
     return ("Hip", "Thigh", "Shin", "Shoulder", "UpperArm", "LowerArm")[(i - 3) % 6]
 
 
-def _bisect(obj, co, no, keep=None):
-    """Cuts obj's faces (those whose centre passes keep, or all) along a plane."""
+def _bisect(obj, co, no, keep=None, clear_below=False):
+    """Cuts obj's faces (those whose centre passes keep, or all) along a plane; clear_below
+    also removes what lies on the plane's back side."""
     bm = bmesh.new()
     bm.from_mesh(obj.data)
     faces = [f for f in bm.faces if keep is None or keep(f.calc_center_median())]
     edges = list({e for f in faces for e in f.edges})
     verts = list({vv for f in faces for vv in f.verts})
     bmesh.ops.bisect_plane(bm, geom=verts + edges + faces, plane_co=Vector(co),
-                           plane_no=Vector(no).normalized())
+                           plane_no=Vector(no).normalized(), clear_inner=clear_below)
     bm.to_mesh(obj.data)
     bm.free()
 
@@ -298,7 +289,8 @@ def _hair(v, head_c, mat):
     front = 0.75
     back = 0.95 if v["hair_style"] == "long" else 0.55
     r = hr * 1.07
-    _cut_below(cap, lambda c: c.z < r * (front * max(-c.y / r, 0.0) - back * max(c.y / r, 0.0)))
+    # One clean plane from the brow (front, high) to the nape (back, low).
+    _bisect(cap, (0, -r, front * r), (0, front + back, 2.0), clear_below=True)
     out.append(cap)
     if v["hair_style"] == "long":
         back = mk.skin_body("HairBack", [(0, hr * 0.55, head_c + 0.02), (0, hr * 0.75, head_c - hr * 0.8),
