@@ -25,9 +25,9 @@ MATERIAL_DIR = "materials/house"
 materials = {}
 
 
-def material(name, color, shader="Lit"):
-    """A material asset path for a colour, written once per name."""
-    materials[name] = {"type": "Material", "color": color, "shader": shader}
+def material(name, color, shader="Lit", **pattern):
+    """A material asset path for a colour (and a painted pattern), written once per name."""
+    materials[name] = {"type": "Material", "color": color, "shader": shader, **pattern}
     return f"{MATERIAL_DIR}/{name}.json"
 
 
@@ -62,40 +62,21 @@ def room_objects():
     for r in ROOMS:
         (x0, z0), (x1, z1) = r["min"], r["max"]
         cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
-        floor_mat = material(f"Floor{r['name']}", r["floor"])
+        # Planks or tiles painted by the material, seams in the second colour.
+        floor_mat = material(f"Floor{r['name']}", r["floor"], pattern=r["pattern"].capitalize(),
+                             patternScale=0.18 if r["pattern"] == "planks" else 0.4,
+                             patternColor=r["seam"])
         ceil_mat = material("Ceiling", "#FBF6EE")
         out.append({"name": r["name"], "children": [
             {"name": "Floor", "layer": "Ground", "position": rnd([cx, -0.05, cz]),
              "components": [
                  {"type": "BoxCollider", "size": rnd([sx, 0.1, sz])},
                  {"type": "NavMeshSource", "kind": "Walkable", "size": rnd([sx, 0.1, sz])}],
-             "children": [box_visual("Look", [0, 0, 0], [sx, 0.1, sz], floor_mat)]
-                 + floor_pattern(r, sx, sz)},
+             "children": [box_visual("Look", [0, 0, 0], [sx, 0.1, sz], floor_mat)]},
             {"name": "Ceiling", "layer": "Wall", "position": rnd([cx, CEILING + 0.05, cz]),
              "components": [{"type": "BoxCollider", "size": rnd([sx, 0.1, sz])}],
              "children": [box_visual("Look", [0, 0, 0], [sx, 0.1, sz], ceil_mat)]},
         ]})
-    return out
-
-
-def floor_pattern(room, sx, sz):
-    """Planks or tiles as thin stripes of a second colour, for the floors to read as wood or tiles."""
-    kind = room.get("pattern")
-    if not kind:
-        return []
-    mat = material(f"Floor{room['name']}Seam", room["seam"])
-    out = []
-    if kind == "planks":
-        n = int(sz / 0.18)
-        for i in range(1, n):
-            z = -sz / 2 + i * sz / n
-            out.append(box_visual(f"Seam{i}", [0, 0.0505, z], [sx, 0.001, 0.012], mat))
-    else:  # tiles: a grid of seams
-        step = 0.4
-        for i in range(1, int(sx / step)):
-            out.append(box_visual(f"SeamX{i}", [-sx / 2 + i * step, 0.0505, 0], [0.01, 0.001, sz], mat))
-        for i in range(1, int(sz / step)):
-            out.append(box_visual(f"SeamZ{i}", [0, 0.0505, -sz / 2 + i * step], [sx, 0.001, 0.01], mat))
     return out
 
 
