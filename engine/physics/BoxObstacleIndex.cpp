@@ -98,8 +98,11 @@ float RayAxisCapsule(Vec3 origin, Vec3 unit, Vec3 a, int axis, float length, flo
 
 // Where a sphere of `radius` centred on the ray first touches the box, or kNoHit. A sphere
 // that starts overlapping reports 0 when it moves further in and kNoHit when it moves out.
-float SweepSphereBox(const Ray& ray, float radius, Vec3 min, Vec3 max, Vec3& normal) {
+float SweepSphereBox(const Ray& ray, float radius, float limit, Vec3 min, Vec3 max, Vec3& normal) {
   Vec3 origin = ray.origin, unit = ray.unit;
+  // Most boxes are nowhere near: the grown box's slabs say so without a square root.
+  Span span = SlabSpan(ray, min - Vec3(radius), max + Vec3(radius));
+  if (span.enter > span.leave || span.leave <= 0 || span.enter > limit) return kNoHit;
   Vec3 closest = glm::clamp(origin, min, max);
   Vec3 away = origin - closest;
   float distance = glm::length(away);
@@ -117,8 +120,6 @@ float SweepSphereBox(const Ray& ray, float radius, Vec3 min, Vec3 max, Vec3& nor
     }
     return glm::dot(unit, normal) < 0 ? 0.0f : kNoHit;
   }
-  Span span = SlabSpan(ray, min - Vec3(radius), max + Vec3(radius));
-  if (span.enter > span.leave || span.leave <= 0) return kNoHit;
   float t = std::max(span.enter, 0.0f);
   Vec3 at = origin + unit * t;
   // Which of the box's faces, edges or corners is nearest where it enters the grown box.
@@ -216,7 +217,7 @@ std::optional<BoxObstacleIndex::Hit> BoxObstacleIndex::SweepUprightCapsule(
     // An upright capsule meets a box where its centre, as a sphere, meets the box stretched
     // up and down by the capsule's core.
     Vec3 normal(0.0f);
-    float t = SweepSphereBox(ray, radius, box.min - stretch, box.max + stretch, normal);
+    float t = SweepSphereBox(ray, radius, limit, box.min - stretch, box.max + stretch, normal);
     if (t > limit) return limit;
     limit = t;
     // The capsule's core point nearest the box, moved out to the surface.
@@ -233,7 +234,17 @@ void BoxObstacleIndex::RebuildIfChanged() const {
   if (!_changed) return;
   _changed = false;
   _nodes.clear();
-  if (!_boxes.empty()) Build(0, int(_boxes.size()));
+  // Floors, ceilings and outer walls span most of the level: in the tree they would widen
+  // every node on their way to the root, so they are tested on their own, first.
+  Vec3 min(kNoHit), max(-kNoHit);
+  for (const Box& b : _boxes) min = glm::min(min, b.min), max = glm::max(max, b.max);
+  Vec3 half = (max - min) * 0.5f;
+  auto wide = [half](const Box& b) {
+    Vec3 size = b.max - b.min;
+    return size.x > half.x || size.z > half.z;
+  };
+  _wideCount = int(std::stable_partition(_boxes.begin(), _boxes.end(), wide) - _boxes.begin());
+  if (_wideCount < int(_boxes.size())) Build(_wideCount, int(_boxes.size()) - _wideCount);
 }
 
 // The tree over _boxes[first, first + count): sorts that range in place, returns its node.
@@ -273,14 +284,27 @@ int BoxObstacleIndex::Build(int first, int count) const {
 template <typename Visit>
 void BoxObstacleIndex::Walk(Vec3 origin, Vec3 unit, float limit, Vec3 grow, Visit visit) const {
   RebuildIfChanged();
-  if (_nodes.empty()) return;
   Ray ray(origin, unit);
+  // What the query can reach at all: short sweeps (a character's step) are culled by this
+  // box alone, without a slab test.
+  Vec3 end = origin + unit * limit;
+  Vec3 reachMin = glm::min(origin, end) - grow, reachMax = glm::max(origin, end) + grow;
+  auto reachable = [&](Vec3 min, Vec3 max) {
+    return min.x <= reachMax.x && max.x >= reachMin.x && min.y <= reachMax.y &&
+           max.y >= reachMin.y && min.z <= reachMax.z && max.z >= reachMin.z;
+  };
+  for (int i = 0; i < _wideCount; ++i) {
+    const Box& box = _boxes[size_t(i)];
+    if (reachable(box.min, box.max)) limit = visit(box, ray);
+  }
+  if (_nodes.empty()) return;
   _stack.clear();
   _stack.push_back(0);
   while (!_stack.empty()) {
     int index = _stack.back();
     _stack.pop_back();
     const Node& node = _nodes[size_t(index)];
+    if (!reachable(node.min, node.max)) continue;
     Span span = SlabSpan(ray, node.min - grow, node.max + grow);
     if (span.enter > span.leave || span.leave < 0 || span.enter > limit) continue;
     if (node.count == 0) {
@@ -289,7 +313,8 @@ void BoxObstacleIndex::Walk(Vec3 origin, Vec3 unit, float limit, Vec3 grow, Visi
       continue;
     }
     for (int i = node.first; i < node.first + node.count; ++i) {
-      limit = visit(_boxes[size_t(i)], ray);
+      const Box& box = _boxes[size_t(i)];
+      if (reachable(box.min, box.max)) limit = visit(box, ray);
     }
   }
 }

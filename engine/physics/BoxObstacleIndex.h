@@ -59,6 +59,7 @@ class BoxObstacleIndex {
   mutable std::vector<Box> _boxes;  // in tree order once built
   mutable std::vector<Node> _nodes;
   mutable std::vector<int> _stack;
+  mutable int _wideCount = 0;  // boxes before this are outside the tree
   mutable bool _changed = false;
 };
 

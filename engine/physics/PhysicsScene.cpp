@@ -98,6 +98,13 @@ Quat TurnFromUp(Vec3 unit) {
   return glm::angleAxis(std::atan2(sine, cosine), axis / sine);
 }
 
+// Sleeping bodies would stop reporting the contacts they rest in. Colliders without a body
+// sleep for good: Bullet then skips their bounds each step (SetPose updates them itself),
+// and a pair of two sleepers is never tested, so triggers stay awake.
+int ActivationOf(bool hasBody, bool isTrigger) {
+  return hasBody || isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+}
+
 float ZAngle(Quat rotation) {
   Vec3 x = rotation * kRight;
   return std::atan2(x.y, x.x);
@@ -337,7 +344,9 @@ bool PhysicsScene::IsValid(ColliderId id) const {
 bool PhysicsScene::SetPose(ColliderId id, Vec3 position, Quat rotation) {
   Collider* c = FindForChange(id, "SetPose");
   if (c == nullptr) return false;
-  if (std::string problem = DescribePoseProblem(position, rotation); !problem.empty()) {
+  bool usable = IsFinite(position) && IsFinite(rotation) && glm::length(rotation) >= 1e-6f;
+  if (std::string problem = usable ? "" : DescribePoseProblem(position, rotation);
+      !problem.empty()) {
     _log.Error("Physics: SetPose on collider {}:{} (userData {}) ignored: {}", id.index,
                id.generation, c->desc.userData, problem);
     return false;
@@ -404,6 +413,7 @@ bool PhysicsScene::SetTrigger(ColliderId id, bool isTrigger) {
     int flags = c->object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c->object->setCollisionFlags(flags);
+    c->object->forceActivationState(ActivationOf(c->body.has_value(), isTrigger));
     ReinsertIntoWorld(*c);
   }
   return true;
@@ -1249,9 +1259,7 @@ std::unique_ptr<btCollisionObject> PhysicsScene::MakeObject(const Collider& c,
     object->setCollisionFlags(object->getCollisionFlags() |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
   }
-  // Sleeping bodies would stop reporting the contacts they rest in. Static colliders sleep
-  // for good: Bullet then skips their bounds each step (SetPose updates them itself).
-  object->forceActivationState(c.IsStatic() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  object->forceActivationState(ActivationOf(c.body.has_value(), c.desc.isTrigger));
   object->setUserIndex(int(slot));
   return object;
 }
