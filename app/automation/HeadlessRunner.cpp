@@ -97,7 +97,7 @@ int RunHeadless(const AppOptions& o) {
   Script script;
   if (!o.script.empty()) {
     std::string error;
-    if (!Script::Load(o.script, script, error)) {
+    if (!Script::Load(o.script, ScriptNames::ForGame(SKEETER_ASSETS_DIR), script, error)) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       return 2;
     }

@@ -1,14 +1,24 @@
 #include "app/automation/Script.h"
 
-#include <charconv>
-#include <fstream>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <sstream>
+
+#include "app/AppOptions.h"
+#include "app/ReadNumber.h"
+#include "app/input/InputBindings.h"
+#include "engine/core/FileReader.h"
 
 namespace app {
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kQuotedWordLength = 40;
 
 std::vector<std::string> Words(const std::string& line) {
   std::string text = line.substr(0, line.find('#'));
@@ -18,73 +28,159 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-bool Number(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end;
+// A word as an error quotes it: cut short, so a huge bad line does not flood the terminal.
+std::string Quote(const std::string& word) {
+  if (word.size() <= kQuotedWordLength) return "'" + word + "'";
+  return fmt::format("'{}...' ({} bytes)", word.substr(0, kQuotedWordLength), word.size());
 }
 
-// Reads the words of one command into `c`; an empty string when they make sense.
-std::string ReadCommand(const std::vector<std::string>& w, ScriptCommand& c) {
-  const std::string& verb = w[0];
-  auto argc = w.size() - 1;
-  auto need = [&](size_t n, const char* usage) {
-    return argc == n ? std::string() : "'" + verb + "' takes " + usage;
-  };
-  double a = 0, b = 0;
-  if (verb == "wait") {
-    if (auto e = need(1, "a frame count (wait 10) or seconds (wait 1.5s)"); !e.empty()) return e;
-    std::string arg = w[1];
-    bool seconds = arg.size() > 1 && arg.back() == 's';
-    if (seconds) arg.pop_back();
-    if (!Number(arg, a) || a < 0) return "'" + w[1] + "' is not a frame count or a time";
-    if (!seconds && a != static_cast<long>(a)) return "a frame count must be whole: " + w[1];
-    c.kind = seconds ? Kind::WaitSeconds : Kind::WaitFrames;
-    c.seconds = a;
-    c.frames = static_cast<long>(a);
-    return {};
+std::string Join(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "none" : out;
+}
+
+bool Known(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Reads one line's words into a command; Read gives what is wrong, empty when they make sense.
+class CommandReader {
+ public:
+  CommandReader(const std::vector<std::string>& words, const ScriptNames& names)
+      : _w(words), _names(names) {}
+
+  std::string Read(ScriptCommand& c);
+
+ private:
+  const std::string& Verb() const { return _w[0]; }
+  std::string Need(size_t n, const char* usage) const {
+    return _w.size() - 1 == n ? std::string() : "'" + Verb() + "' takes " + usage;
   }
+  std::string Number(size_t at, double min, double max, const char* what, double& out) const;
+  std::string Name(size_t at, const std::vector<std::string>& known, const char* what) const;
+  std::string Wait(ScriptCommand& c) const;
+  std::string Pair(ScriptCommand& c, double min, double max, const char* what) const;
+
+  const std::vector<std::string>& _w;
+  const ScriptNames& _names;
+};
+
+std::string CommandReader::Number(size_t at, double min, double max, const char* what,
+                                  double& out) const {
+  std::optional<double> v = ReadNumber<double>(_w[at], min, max);
+  if (!v) return fmt::format("{} is not {} ({:g}..{:g})", Quote(_w[at]), what, min, max);
+  out = *v;
+  return {};
+}
+
+std::string CommandReader::Name(size_t at, const std::vector<std::string>& known,
+                                const char* what) const {
+  if (Known(known, _w[at])) return {};
+  return fmt::format("'{}' takes {} ({}), not {}", Verb(), what, Join(known), Quote(_w[at]));
+}
+
+std::string CommandReader::Wait(ScriptCommand& c) const {
+  if (auto e = Need(1, "a frame count (wait 10) or seconds (wait 1.5s)"); !e.empty()) return e;
+  std::string arg = _w[1];
+  bool seconds = arg.size() > 1 && arg.back() == 's';
+  if (seconds) arg.pop_back();
+  double max = seconds ? OptionLimits::kMaxSeconds : static_cast<double>(OptionLimits::kMaxFrames);
+  std::optional<double> a = ReadNumber<double>(arg, 0, max);
+  if (!a) return fmt::format("{} is not a frame count or a time (0..{:g})", Quote(_w[1]), max);
+  if (!seconds && *a != static_cast<double>(static_cast<long>(*a))) {
+    return "a frame count must be whole: " + Quote(_w[1]);
+  }
+  c.kind = seconds ? Kind::WaitSeconds : Kind::WaitFrames;
+  c.seconds = *a;
+  c.frames = static_cast<long>(*a);
+  return {};
+}
+
+std::string CommandReader::Pair(ScriptCommand& c, double min, double max, const char* what) const {
+  double a = 0, b = 0;
+  if (auto e = Number(_w.size() - 2, min, max, what, a); !e.empty()) return e;
+  if (auto e = Number(_w.size() - 1, min, max, what, b); !e.empty()) return e;
+  c.value = {a, b};
+  return {};
+}
+
+std::string CommandReader::Read(ScriptCommand& c) {
+  const std::string& verb = Verb();
+  if (verb == "wait") return Wait(c);
   if (verb == "timescale") {
-    if (auto e = need(1, "a scale (timescale 0)"); !e.empty()) return e;
-    if (!Number(w[1], a) || a < 0) return "'" + w[1] + "' is not a time scale";
+    if (auto e = Need(1, "a scale (timescale 0)"); !e.empty()) return e;
     c.kind = Kind::TimeScale;
-    c.seconds = a;
-    return {};
+    return Number(1, 0, Script::kMaxTimeScale, "a time scale", c.seconds);
   }
   if (verb == "axis") {
-    if (auto e = need(3, "a name and two values (axis Move 0 1)"); !e.empty()) return e;
-    if (!Number(w[2], a) || !Number(w[3], b)) return "axis values must be numbers";
+    if (auto e = Need(3, "a name and two values (axis Move 0 1)"); !e.empty()) return e;
+    if (auto e = Name(1, _names.axes, "an axis"); !e.empty()) return e;
     c.kind = Kind::Axis;
-    c.name = w[1];
-    c.value = {a, b};
-    return {};
+    c.name = _w[1];
+    return Pair(c, -1, 1, "an axis value");
   }
   if (verb == "click" || verb == "screen") {
-    if (auto e = need(2, "two numbers (x y)"); !e.empty()) return e;
-    if (!Number(w[1], a) || !Number(w[2], b)) return "'" + verb + "' takes two numbers";
-    c.kind = verb == "click" ? Kind::Click : Kind::Screen;
-    c.value = {a, b};
+    if (auto e = Need(2, "two numbers (x y)"); !e.empty()) return e;
+    bool click = verb == "click";
+    c.kind = click ? Kind::Click : Kind::Screen;
+    double side = OptionLimits::kMaxWindowSide;
+    if (auto e = Pair(c, click ? 0 : 1, side, click ? "a screen point" : "a screen size");
+        !e.empty()) {
+      return e;
+    }
+    if (!click && (c.value.x != std::floor(c.value.x) || c.value.y != std::floor(c.value.y))) {
+      return "a screen size must be whole pixels";
+    }
     return {};
   }
-  static const std::pair<const char*, Kind> named[] = {
-      {"press", Kind::Press}, {"release", Kind::Release}, {"tap", Kind::Tap}, {"load", Kind::Load}};
-  for (auto [word, kind] : named) {
-    if (verb != word) continue;
-    if (auto e = need(1, "a name"); !e.empty()) return e;
-    c.kind = kind;
-    c.name = w[1];
+  struct Named {
+    const char* verb;
+    Kind kind;
+    const std::vector<std::string>& known;
+    const char* what;
+  };
+  const Named named[] = {{"press", Kind::Press, _names.holdButtons, "a hold button"},
+                         {"release", Kind::Release, _names.holdButtons, "a hold button"},
+                         {"tap", Kind::Tap, _names.tapButtons, "a tap button"},
+                         {"load", Kind::Load, _names.scenes, "a scene of scenes/"}};
+  for (const Named& n : named) {
+    if (verb != n.verb) continue;
+    if (auto e = Need(1, "a name"); !e.empty()) return e;
+    if (auto e = Name(1, n.known, n.what); !e.empty()) return e;
+    c.kind = n.kind;
+    c.name = _w[1];
     return {};
   }
-  return "unknown command '" + verb +
-         "' (expected wait, axis, press, release, tap, click, load, screen or timescale)";
+  return "unknown command " + Quote(verb) +
+         " (expected wait, axis, press, release, tap, click, load, screen or timescale)";
 }
 
 }  // namespace
 
-bool Script::Parse(const std::string& text, const std::string& file, Script& out,
-                   std::string& error) {
+ScriptNames ScriptNames::ForGame(const std::filesystem::path& assetRoot) {
+  ScriptNames names;
+  for (const InputBindings::Button& b : InputBindings::Defaults().buttons) {
+    (b.tap ? names.tapButtons : names.holdButtons).push_back(b.name);
+  }
+  for (const InputBindings::Axis& a : InputBindings::Defaults().axes) names.axes.push_back(a.name);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(assetRoot / "scenes", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+      names.scenes.push_back(it->path().stem().string());
+    }
+  }
+  std::sort(names.scenes.begin(), names.scenes.end());
+  return names;
+}
+
+bool Script::Parse(const std::string& text, const std::string& file, const ScriptNames& names,
+                   Script& out, std::string& error) {
   std::vector<ScriptCommand> commands;
-  std::istringstream in(text);
+  // Editors on some systems start a UTF-8 file with a byte order mark.
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                         : text);
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
@@ -92,7 +188,7 @@ bool Script::Parse(const std::string& text, const std::string& file, Script& out
     if (words.empty()) continue;
     ScriptCommand c;
     c.line = number;
-    if (std::string problem = ReadCommand(words, c); !problem.empty()) {
+    if (std::string problem = CommandReader(words, names).Read(c); !problem.empty()) {
       error = file + ":" + std::to_string(number) + ": " + problem;
       return false;
     }
@@ -102,15 +198,15 @@ bool Script::Parse(const std::string& text, const std::string& file, Script& out
   return true;
 }
 
-bool Script::Load(const std::string& file, Script& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file + ": cannot be read";
+bool Script::Load(const std::string& file, const ScriptNames& names, Script& out,
+                  std::string& error) {
+  engine::FileReader::Result read =
+      engine::FileReader::Read(file, engine::FileReader::kScriptLimit);
+  if (!read) {
+    error = file + ": " + read.error;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file, out, error);
+  return Parse(read.bytes, file, names, out, error);
 }
 
 }  // namespace app

@@ -4,9 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -15,11 +14,52 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A problem in the file: what, and the text to find its line by.
+// A problem in the file: what, and the text to find its line by. Thrown, it sets the whole
+// file aside; collected as a warning, only the one setting is left at its default.
 struct Problem {
   std::string what;
   std::string near;
 };
+using Warnings = std::vector<Problem>;
+
+// A setting the file may change, with the range a player could mean.
+struct NumberSetting {
+  const char* key;
+  float InputBindings::*field;
+  float min, max;
+};
+const NumberSetting kNumberSettings[] = {
+    {"deadZone", &InputBindings::deadZone, 0.0f, 0.9f},
+    {"mouseLookSensitivity", &InputBindings::mouseLookSensitivity, 0.001f, 1.0f},
+    {"touchStickRadius", &InputBindings::touchStickRadius, 10.0f, 1000.0f},
+};
+constexpr const char* kTopLevelKeys =
+    "buttons, axes, deadZone, mouseLookSensitivity, touchStickRadius";
+
+std::string Quoted(const std::string& key) {
+  return '"' + key + '"';
+}
+
+// A string field of `owner`; `fallback` when absent, a Problem when not a string.
+std::string ReadText(const Json& j, const char* field, const std::string& owner,
+                     const char* fallback) {
+  auto it = j.find(field);
+  if (it == j.end()) return fallback;
+  if (!it->is_string()) throw Problem{owner + "." + field + " must be a string", Quoted(field)};
+  return it->get<std::string>();
+}
+
+// Keys of `j` outside `known`, as warnings.
+void WarnUnknownKeys(const Json& j, std::initializer_list<std::string_view> known,
+                     const std::string& owner, Warnings& warnings) {
+  for (auto& [key, value] : j.items()) {
+    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+    std::string knownList;
+    for (std::string_view k : known) knownList += (knownList.empty() ? "" : ", ") + std::string(k);
+    warnings.push_back(
+        {owner + " has no setting '" + key + "' (" + knownList + "); ignored", Quoted(key)});
+  }
+}
 
 int LineAt(const std::string& text, size_t byte) {
   byte = std::min(byte, text.size());
@@ -45,9 +85,11 @@ std::vector<std::string> Names(const Json& j, const char* field, const std::stri
   std::vector<std::string> out;
   if (!j.contains(field)) return out;
   const Json& list = j.at(field);
-  if (!list.is_array()) throw Problem{owner + "." + field + " must be a list of names", owner};
+  if (!list.is_array()) {
+    throw Problem{owner + "." + field + " must be a list of names", Quoted(field)};
+  }
   for (const Json& n : list) {
-    if (!n.is_string()) throw Problem{owner + "." + field + " must hold names", owner};
+    if (!n.is_string()) throw Problem{owner + "." + field + " must hold names", Quoted(field)};
     std::string name = n.get<std::string>();
     if (!valid(name))
       throw Problem{"unknown " + std::string(kind) + " '" + name + "'", '"' + name + '"'};
@@ -56,11 +98,12 @@ std::vector<std::string> Names(const Json& j, const char* field, const std::stri
   return out;
 }
 
-InputBindings::Button ReadButton(const std::string& name, const Json& j) {
+InputBindings::Button ReadButton(const std::string& name, const Json& j, Warnings& warnings) {
   if (!j.is_object()) throw Problem{"button '" + name + "' must be an object", '"' + name + '"'};
+  WarnUnknownKeys(j, {"type", "keys", "pad"}, "button '" + name + "'", warnings);
   InputBindings::Button b;
   b.name = name;
-  std::string type = j.value("type", "hold");
+  std::string type = ReadText(j, "type", name, "hold");
   if (type != "hold" && type != "tap") {
     throw Problem{"button '" + name + "': type must be \"hold\" or \"tap\"", '"' + type + '"'};
   }
@@ -70,54 +113,84 @@ InputBindings::Button ReadButton(const std::string& name, const Json& j) {
   return b;
 }
 
-InputBindings::Axis ReadAxis(const std::string& name, const Json& j) {
+InputBindings::Axis ReadAxis(const std::string& name, const Json& j, Warnings& warnings) {
   if (!j.is_object()) throw Problem{"axis '" + name + "' must be an object", '"' + name + '"'};
+  WarnUnknownKeys(j, {"up", "down", "left", "right", "stick"}, "axis '" + name + "'", warnings);
   InputBindings::Axis a;
   a.name = name;
   for (auto [field, slot] :
        {std::pair{"up", &a.up}, {"down", &a.down}, {"left", &a.left}, {"right", &a.right}}) {
-    *slot = j.value(field, "");
+    *slot = ReadText(j, field, name, "");
     if (!slot->empty() && !IsKeyName(*slot)) {
       throw Problem{"unknown key name '" + *slot + "'", '"' + *slot + '"'};
     }
   }
-  a.stick = j.value("stick", "");
+  a.stick = ReadText(j, "stick", name, "");
   if (!a.stick.empty() && a.stick != "left" && a.stick != "right") {
     throw Problem{"axis '" + name + "': stick must be \"left\" or \"right\"", '"' + a.stick + '"'};
   }
   return a;
 }
 
+// Puts the file's version of a control in place of the default; a control the game does
+// not have is left out with a warning.
 template <class T>
-void Replace(std::vector<T>& list, T item) {
+void Replace(std::vector<T>& list, T item, const char* kind, Warnings& warnings) {
+  std::string known;
   for (T& existing : list) {
     if (existing.name == item.name) {
       existing = std::move(item);
       return;
     }
+    known += (known.empty() ? "" : ", ") + existing.name;
   }
-  list.push_back(std::move(item));
+  warnings.push_back(
+      {"the game has no " + std::string(kind) + " '" + item.name + "' (" + known + "); ignored",
+       Quoted(item.name)});
 }
 
-float ReadNumber(const Json& j, const char* field, float fallback) {
-  if (!j.contains(field)) return fallback;
-  if (!j.at(field).is_number()) throw Problem{std::string(field) + " must be a number", field};
-  return j.at(field).get<float>();
+template <class T>
+void ReadControls(const Json& root, const char* key, std::vector<T>& list, const char* kind,
+                  T (*read)(const std::string&, const Json&, Warnings&), Warnings& warnings) {
+  auto it = root.find(key);
+  if (it == root.end()) return;
+  if (!it->is_object()) throw Problem{Quoted(key) + " must be an object", Quoted(key)};
+  for (auto& [name, j] : it->items()) Replace(list, read(name, j, warnings), kind, warnings);
 }
 
-void Apply(const Json& root, InputBindings& b) {
+// A number out of range keeps its default, with a warning.
+void ReadSetting(const Json& root, const NumberSetting& s, InputBindings& b, Warnings& warnings) {
+  auto it = root.find(s.key);
+  if (it == root.end()) return;
+  float fallback = b.*s.field;
+  if (!it->is_number()) {
+    warnings.push_back(
+        {fmt::format("{} must be a number; keeping {:g}", s.key, fallback), Quoted(s.key)});
+    return;
+  }
+  double value = it->get<double>();
+  if (!(value >= s.min && value <= s.max)) {
+    warnings.push_back({fmt::format("{} {} is outside {:g}..{:g}; keeping {:g}", s.key, it->dump(),
+                                    s.min, s.max, fallback),
+                        Quoted(s.key)});
+    return;
+  }
+  b.*s.field = static_cast<float>(value);
+}
+
+void Apply(const Json& root, InputBindings& b, Warnings& warnings) {
   if (!root.is_object()) throw Problem{"the file must hold an object", "{"};
-  if (root.contains("buttons")) {
-    if (!root["buttons"].is_object()) throw Problem{"\"buttons\" must be an object", "buttons"};
-    for (auto& [name, j] : root["buttons"].items()) Replace(b.buttons, ReadButton(name, j));
+  ReadControls(root, "buttons", b.buttons, "button", ReadButton, warnings);
+  ReadControls(root, "axes", b.axes, "axis", ReadAxis, warnings);
+  for (const NumberSetting& s : kNumberSettings) ReadSetting(root, s, b, warnings);
+  for (auto& [key, value] : root.items()) {
+    bool known = key == "buttons" || key == "axes";
+    for (const NumberSetting& s : kNumberSettings) known |= key == s.key;
+    if (!known) {
+      warnings.push_back(
+          {"unknown setting '" + key + "' (" + kTopLevelKeys + "); ignored", Quoted(key)});
+    }
   }
-  if (root.contains("axes")) {
-    if (!root["axes"].is_object()) throw Problem{"\"axes\" must be an object", "axes"};
-    for (auto& [name, j] : root["axes"].items()) Replace(b.axes, ReadAxis(name, j));
-  }
-  b.deadZone = ReadNumber(root, "deadZone", b.deadZone);
-  b.mouseLookSensitivity = ReadNumber(root, "mouseLookSensitivity", b.mouseLookSensitivity);
-  b.touchStickRadius = ReadNumber(root, "touchStickRadius", b.touchStickRadius);
 }
 
 }  // namespace
@@ -151,24 +224,24 @@ std::filesystem::path InputBindings::DefaultPath() {
 }
 
 InputBindings InputBindings::Load(const std::filesystem::path& file, engine::Log& log) {
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) return Defaults();
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    log.Warning("Input config {} line 1: cannot be read; using the default bindings",
-                file.string());
+  if (file.empty()) return Defaults();
+  engine::FileReader::Result read =
+      engine::FileReader::Read(file, engine::FileReader::kConfigLimit);
+  if (read.problem == engine::FileReader::Problem::Missing) return Defaults();
+  if (!read) {
+    log.Warning("Input config {} line 1: {}; using the default bindings", file.string(),
+                read.error);
     return Defaults();
   }
-  return Parse(text.str(), file.string(), log);
+  return Parse(read.bytes, file.string(), log);
 }
 
 InputBindings InputBindings::Parse(const std::string& text, const std::string& file,
                                    engine::Log& log) {
   InputBindings b = Defaults();
+  Warnings warnings;
   try {
-    Apply(Json::parse(text, nullptr, true, /*ignore_comments=*/true), b);
+    Apply(Json::parse(text, nullptr, true, /*ignore_comments=*/true), b, warnings);
   } catch (const Json::parse_error& e) {
     log.Warning("Input config {} line {}: not valid JSON ({}); using the default bindings", file,
                 LineAt(text, e.byte > 0 ? e.byte - 1 : 0), e.what());
@@ -180,6 +253,9 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
     log.Warning("Input config {} line {}: {}; using the default bindings", file,
                 LineOf(text, p.near), p.what);
     return Defaults();
+  }
+  for (const Problem& w : warnings) {
+    log.Warning("Input config {} line {}: {}", file, LineOf(text, w.near), w.what);
   }
   return b;
 }

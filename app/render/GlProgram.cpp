@@ -1,8 +1,6 @@
 #include "app/render/GlProgram.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -10,12 +8,10 @@ namespace app {
 namespace {
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
+  engine::FileReader::Result read =
+      engine::FileReader::Read(file, engine::FileReader::kConfigLimit);
+  out = std::move(read.bytes);
+  return static_cast<bool>(read);
 }
 
 }  // namespace

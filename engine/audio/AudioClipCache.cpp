@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/FileReader.h"
 
 namespace engine {
 
@@ -28,14 +27,18 @@ std::shared_ptr<AudioClip> AudioClipCache::Find(const std::string& path) const {
 std::shared_ptr<AudioClip> AudioClipCache::Read(const std::string& path, std::string& error) const {
   std::filesystem::path file = _root / path;
   if (!std::filesystem::is_regular_file(file) && file.extension() != ".wav") file += ".wav";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  FileReader::Result read = FileReader::Read(file, FileReader::kMediaLimit);
+  if (read.problem == FileReader::Problem::Missing) {
     error = fmt::format("audio clip '{}' not found (looked for {}); it plays as nothing", path,
                         file.string());
     return AudioClip::Empty(path);
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  if (!read) {
+    error = fmt::format("audio clip '{}' ({}) {}; it plays as nothing", path, file.string(),
+                        read.error);
+    return AudioClip::Empty(path);
+  }
+  std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
   DecodedAudio audio;
   std::string why;
   if (!DecodeWav(bytes, audio, why)) {

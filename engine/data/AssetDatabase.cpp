@@ -218,9 +218,9 @@ Asset* AssetDatabase::LoadFile(const std::string& key, LoadContext* referrer,
     kept->OnLoaded();  // now that it knows its path
     return kept;
   }
-  std::optional<std::string> text = ReadTextFile(file);
-  if (!text) return report(fmt::format("cannot read '{}'", key));
-  return LoadJson(key, *text, referrer);
+  FileReader::Result read = FileReader::Read(file, _limits.fileBytes);
+  if (!read) return report(fmt::format("'{}' {}", key, read.error));
+  return LoadJson(key, read.bytes, referrer);
 }
 
 Asset* AssetDatabase::LoadJson(const std::string& key, const std::string& text,

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/data/AssetRequest.h"
+#include "engine/data/ObjectBudget.h"
 
 namespace engine {
 
@@ -44,6 +46,16 @@ class AssetDatabase : public WorldSystem {
   const std::filesystem::path& Root() const { return _root; }
   // The world's layer names.
   LayerTable& Layers();
+
+  // What one load may take: the bytes of a data file, and the objects one scene or one
+  // template instance builds, nested templates included. Past either the load fails with
+  // one error naming the file (and, for objects, the chain of templates).
+  struct Limits {
+    uint64_t fileBytes = FileReader::kDataLimit;
+    size_t objects = ObjectBudget::kDefault;
+  };
+  void SetLimits(const Limits& limits) { _limits = limits; }
+  const Limits& GetLimits() const { return _limits; }
 
   // The asset at `path` under the root ("data/objectives/drain.json"). Absent, with one
   // logged error naming the path, when it is missing, unreadable or of another type.
@@ -110,6 +122,7 @@ class AssetDatabase : public WorldSystem {
   void ReportWrongType(std::string_view path, const Asset& asset, const TypeInfo& expected);
 
   std::filesystem::path _root = "assets";
+  Limits _limits;
   std::unordered_map<std::string, Entry> _entries;
   std::unordered_map<std::string, FileLoader> _fileLoaders;
   std::vector<std::string> _templatesBeingRead;

@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/LoadContext.h"
+#include "engine/data/ObjectBudget.h"
 #include "engine/data/ObjectCloner.h"
 #include "engine/data/PlanBuilder.h"
 
@@ -15,9 +17,22 @@ void Place(GameObject& object, const Placement& where) {
   if (where.rotation) t.SetRotation(*where.rotation);
 }
 
+// Whether an instance fits the object budget; one error the first time it does not.
+bool FitsBudget(const Template& original) {
+  AssetDatabase& assets = original.Assets();
+  std::string over = ObjectBudget(assets.GetLimits().objects).Check(original.Root());
+  if (over.empty()) return true;
+  if (!original.BudgetReported()) {
+    LoadContext(assets, original.AssetPath()).Error("", "not instantiated: it " + over);
+    original.MarkBudgetReported();
+  }
+  return false;
+}
+
 }  // namespace
 
 GameObject* Instantiate(const Template& original, const Placement& where) {
+  if (!FitsBudget(original)) return nullptr;
   World& world = original.Assets().GetWorld();
   auto batch = world.DeferActivation();
   GameObject* root = original.Build(where.parent);

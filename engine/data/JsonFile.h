@@ -12,9 +12,6 @@ namespace engine {
 
 // Reading designer files. Files are JSON with comments allowed (// and /* */).
 
-// The whole file as text; nothing when it cannot be opened.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
-
 // Lists and objects may nest this deep in a file.
 inline constexpr int kMaxJsonDepth = 512;
 

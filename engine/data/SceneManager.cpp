@@ -61,15 +61,19 @@ SceneManager::Operation SceneManager::Request(std::string name, std::filesystem:
 
 bool SceneManager::Prepare(SceneLoadOperation& op) {
   LoadContext ctx(_assets, op._display);
-  std::optional<std::string> text = ReadTextFile(op._file);
-  if (!text) {
-    ctx.Error("", "no such scene file");
+  FileReader::Result read = FileReader::Read(op._file, _assets.GetLimits().fileBytes);
+  if (!read) {
+    ctx.Error("", read.problem == FileReader::Problem::Missing ? "no such scene file" : read.error);
     return false;
   }
-  op._plan.document = ParseJson(*text, ctx);
+  op._plan.document = ParseJson(read.bytes, ctx);
   if (!op._plan.document) return false;
   auto roots = PlanCompiler(_assets, ctx).CompileScene(*op._plan.document);
   if (!roots) return false;
+  if (std::string over = ObjectBudget(_assets.GetLimits().objects).Check(*roots); !over.empty()) {
+    ctx.Error("", over);
+    return false;
+  }
   op._plan.roots = std::move(*roots);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/data/Template.h"
 
 #include "engine/data/PlanBuilder.h"
+#include "engine/data/ObjectBudget.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ GameObject* Template::Build(Transform* parent) const {
 void Template::SetPlan(std::shared_ptr<const Json> document, ObjectPlan root) {
   _document = std::move(document);
   _root = std::move(root);
+  _objectCount = ObjectBudget::Count(_root);
 }
 
 }  // namespace engine

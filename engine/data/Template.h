@@ -34,18 +34,25 @@ class Template : public Asset {
   std::string RootName() const { return _root.DeclaredName(); }
   // Whether the root object carries a component of this type (or one derived from it).
   virtual bool RootHasComponent(const TypeInfo& type) const;
+  // Objects one instance builds, nested templates included (SIZE_MAX when past counting).
+  size_t ObjectCount() const { return _objectCount; }
 
   // ---- For the loader
   void SetPlan(std::shared_ptr<const Json> document, ObjectPlan root);
   // Errors in field values show at the first build; later builds keep quiet about them.
   bool ErrorsReported() const { return _errorsReported; }
   void MarkErrorsReported() const { _errorsReported = true; }
+  // An instance over the object budget is refused with one error, then quietly.
+  bool BudgetReported() const { return _budgetReported; }
+  void MarkBudgetReported() const { _budgetReported = true; }
 
  private:
   AssetDatabase* _assets;
   std::shared_ptr<const Json> _document;
   ObjectPlan _root;
+  size_t _objectCount = 1;
   mutable bool _errorsReported = false;
+  mutable bool _budgetReported = false;
 };
 
 }  // namespace engine

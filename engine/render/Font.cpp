@@ -2,8 +2,7 @@
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/FileReader.h"
 
 namespace engine {
 
@@ -13,13 +12,13 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open the file";
+  FileReader::Result read = FileReader::Read(file, FileReader::kMediaLimit);
+  if (!read) {
+    if (error) *error = "the file " + read.error;
     return nullptr;
   }
   auto font = std::make_unique<Font>();
-  font->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  font->_data.assign(read.bytes.begin(), read.bytes.end());
   font->_info = std::make_unique<stbtt_fontinfo>();
   const unsigned char* bytes = font->_data.data();
   int offset = font->_data.size() >= 4 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;

@@ -2,13 +2,22 @@
 
 #include <stb_image.h>
 
+#include "engine/core/FileReader.h"
+
 namespace engine {
 
 SKEETER_REGISTER(Texture) {}
 
 std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
+  FileReader::Result read = FileReader::Read(file, FileReader::kMediaLimit);
+  if (!read) {
+    if (error) *error = "the file " + read.error;
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  unsigned char* data =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(read.bytes.data()),
+                            static_cast<int>(read.bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
     return nullptr;

@@ -75,7 +75,7 @@ TEST_F(HeadlessRunnerTest, WaitsInSecondsIgnoreTheTimeScale) {
   // Game time stands still at scale 0; the runner's seconds are real ones, so 1 s is still
   // 10 frames of 0.1 s.
   options.frameTime = 0.1;
-  WriteScript("timescale 0\nwait 1s\ntap Done\n");
+  WriteScript("timescale 0\nwait 1s\ntap Pickup\n");
   ASSERT_EQ(app::RunHeadless(options), 0);
   auto input = OfKind(LogLines(), "input");
   ASSERT_EQ(input.size(), 1u);

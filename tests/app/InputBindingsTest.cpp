@@ -21,7 +21,7 @@ class InputBindingsTest : public ::testing::Test {
 TEST_F(InputBindingsTest, FileReplacesTheButtonsAndAxesItNamesAndKeepsTheRest) {
   auto b = app::InputBindings::Parse(R"({
     "buttons": {"Suck": {"type": "hold", "keys": ["K"], "pad": ["b"]},
-                "Wave": {"type": "tap", "keys": ["Return"]}},
+                "Land": {"type": "hold", "keys": ["Return"]}},
     "axes": {"Move": {"up": "I", "down": "K", "left": "J", "right": "L"}},
     "deadZone": 0.3
   })",
@@ -29,8 +29,8 @@ TEST_F(InputBindingsTest, FileReplacesTheButtonsAndAxesItNamesAndKeepsTheRest) {
   ASSERT_NE(b.FindButton("Suck"), nullptr);
   EXPECT_EQ(b.FindButton("Suck")->keys, std::vector<std::string>{"K"});
   EXPECT_EQ(b.FindButton("Suck")->pad, std::vector<std::string>{"b"});
-  ASSERT_NE(b.FindButton("Wave"), nullptr);
-  EXPECT_TRUE(b.FindButton("Wave")->tap);
+  ASSERT_NE(b.FindButton("Land"), nullptr);
+  EXPECT_FALSE(b.FindButton("Land")->tap);
   EXPECT_EQ(b.FindButton("Fill")->keys, std::vector<std::string>{"F"}) << "untouched default";
   EXPECT_EQ(b.axes[0].up, "I");
   EXPECT_FLOAT_EQ(b.deadZone, 0.3f);
@@ -45,7 +45,12 @@ TEST_F(InputBindingsTest, UnreadableFilesGiveTheDefaultsWithTheFileAndLine) {
       {"{\n\"buttons\": {\"Suck\": {\"pad\": [\"zz\"]}}}",
        "input.json line 2: unknown pad button 'zz'"},
       {"{\"axes\": {\"Look\": {\"stick\": \"middle\"}}}", "input.json line 1"},
-      {"{\"deadZone\": \"big\"}", "deadZone must be a number"},
+      {"{\n\"buttons\": {\"Suck\": {\n\"type\": 5}}}",
+       "input.json line 3: Suck.type must be a string"},
+      {"{\"axes\": {\"Move\": {\n\n\"up\": [\"W\"]}}}",
+       "input.json line 3: Move.up must be a string"},
+      {"{\"buttons\": {\"Suck\": {\n\"keys\": \"Space\"}}}", "line 2: Suck.keys must be a list"},
+      {"{\"buttons\": []}", "\"buttons\" must be an object"},
       {"[1, 2]", "the file must hold an object"},
   };
   for (const BadConfig& c : cases) {
@@ -69,6 +74,56 @@ TEST_F(InputBindingsTest, DefaultsSurviveTheirOwnJson) {
   auto again = app::InputBindings::Parse(defaults.ToJson().dump(), "input.json", log);
   EXPECT_EQ(again.ToJson(), defaults.ToJson());
   EXPECT_TRUE(capture.lines.empty());
+}
+
+TEST_F(InputBindingsTest, OneBadSettingKeepsItsDefaultWithAWarningAndTheRestApplies) {
+  const BadConfig cases[] = {
+      {"{\n\"deadZone\": 2", "input.json line 2: deadZone 2 is outside 0..0.9; keeping 0.2"},
+      {"{\"deadZone\": -5", "input.json line 1: deadZone -5 is outside"},
+      {"{\"deadZone\": \"big\"", "deadZone must be a number; keeping 0.2"},
+      {"{\n\n\"mouseLookSensitivity\": 1e308", "line 3: mouseLookSensitivity 1e+308 is outside"},
+      {"{\"mouseLookSensitivity\": 0", "mouseLookSensitivity 0 is outside 0.001..1"},
+      {"{\"touchStickRadius\": 0", "touchStickRadius 0 is outside 10..1000; keeping 90"},
+      {"{\"touchStickRadius\": null", "touchStickRadius must be a number"},
+      {"{\n\"deadzone\": 0.1", "input.json line 2: unknown setting 'deadzone' (buttons, axes,"},
+      {"{\"buttons\": {\n\"Jump\": {\"keys\": [\"J\"]}}",
+       "input.json line 2: the game has no button 'Jump' (Suck, Fill, Sprint, Pickup, Land, "
+       "Focus, Pause); ignored"},
+      {"{\"axes\": {\"Strafe\": {}}", "the game has no axis 'Strafe' (Move, Look)"},
+      {"{\"buttons\": {\"Fill\": {\"key\": [\"J\"]}}",
+       "button 'Fill' has no setting 'key' (type, keys, pad); ignored"},
+  };
+  for (const BadConfig& c : cases) {
+    capture.lines.clear();
+    // Each file also remaps Suck, which must still take.
+    std::string text =
+        std::string(c.text) + (std::string(c.text).find("\"buttons\"") == std::string::npos
+                                   ? ", \"buttons\": {\"Suck\": {\"keys\": [\"K\"]}}}"
+                                   : "}");
+    auto b = app::InputBindings::Parse(text, "input.json", log);
+    ASSERT_EQ(capture.lines.size(), 1u) << text;
+    EXPECT_EQ(capture.lines[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(capture.lines[0].text.find(c.where), std::string::npos) << capture.lines[0].text;
+    EXPECT_FLOAT_EQ(b.touchStickRadius, 90) << text;
+    EXPECT_EQ(b.FindButton("Jump"), nullptr);
+    if (text.find("Suck") != std::string::npos) {
+      EXPECT_EQ(b.FindButton("Suck")->keys, std::vector<std::string>{"K"}) << text;
+    }
+  }
+}
+
+TEST_F(InputBindingsTest, AFileThatIsNotARegularFileGivesTheDefaultsWithOneWarning) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/dev/zero", "Input config /dev/zero line 1: is a device, not a regular file"},
+      {"/tmp", "Input config /tmp line 1: is a directory"},
+  };
+  for (auto [file, expected] : cases) {
+    capture.lines.clear();
+    auto b = app::InputBindings::Load(file, log);
+    ASSERT_EQ(capture.lines.size(), 1u) << file;
+    EXPECT_NE(capture.lines[0].text.find(expected), std::string::npos) << capture.lines[0].text;
+    EXPECT_EQ(b.ToJson(), app::InputBindings::Defaults().ToJson());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "DataTestTypes.h"
 #include "engine/core/CallList.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataWriter.h"
@@ -154,11 +155,11 @@ bool Fuzzer::Setup() {
     for (auto it = std::filesystem::recursive_directory_iterator(corpus, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-      auto text = engine::ReadTextFile(it->path());
-      if (!text || text->size() > kMaxInput) continue;
+      auto read = engine::FileReader::Read(it->path(), kMaxInput);
+      if (!read) continue;
       std::string rel = it->path().lexically_relative(corpus).generic_string();
-      _seeds.push_back({rel, *text});
-      WriteFile(rel, *text);
+      _seeds.push_back({rel, read.bytes});
+      WriteFile(rel, read.bytes);
     }
   }
   if (_seeds.empty()) {
