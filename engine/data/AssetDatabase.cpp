@@ -58,12 +58,12 @@ void AssetDatabase::SetRoot(std::filesystem::path root) {
 
 bool AssetDatabase::LoadLayerNames(std::string_view path) {
   LoadContext ctx(*this, std::string(path));
-  std::optional<std::string> text = ReadTextFile(FullPath(path));
-  if (!text) {
-    ctx.Error("", fmt::format("cannot read the layers file under {}", _root.generic_string()));
+  FileReader::Result read = FileReader::Read(FullPath(path), _limits.fileBytes);
+  if (!read) {
+    ctx.Error("", fmt::format("the layers file under {} {}", _root.generic_string(), read.error));
     return false;
   }
-  std::shared_ptr<const Json> document = ParseJson(*text, ctx);
+  std::shared_ptr<const Json> document = ParseJson(read.bytes, ctx);
   if (!document) return false;
   if (!document->is_object() || !document->contains("layers") ||
       !(*document)["layers"].is_object()) {
