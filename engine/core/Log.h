@@ -9,7 +9,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are details behind a one-line message; they go to the sinks (the runner's
+// log) but not to stderr unless asked for.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 std::string_view LogLevelName(LogLevel level);
 
@@ -26,6 +28,10 @@ class Log {
 
   void Write(LogLevel level, std::string_view text);
 
+  template <class... A>
+  void Debug(fmt::format_string<A...> f, A&&... args) {
+    Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
+  }
   template <class... A>
   void Info(fmt::format_string<A...> f, A&&... args) {
     Write(LogLevel::Info, fmt::format(f, std::forward<A>(args)...));

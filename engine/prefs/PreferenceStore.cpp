@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -144,6 +145,10 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file, Log& log)
 PreferenceStore::PreferenceStore(InMemory, Log& log) : _log(log) {}
 
 PreferenceStore::~PreferenceStore() {
+  if (_db != nullptr && UnsavedCount() > 0) {
+    _log.Error("Preference store: {} keys could not be saved to '{}' and are lost: {}",
+               UnsavedCount(), _file.string(), _lastWriteError);
+  }
   Close();
 }
 
@@ -154,13 +159,14 @@ void PreferenceStore::Open() {
     FallBackToMemory("no file path was given");
     return;
   }
+  NoteEmptyFile();
   OpenFailure failure;
   if (TryOpen(failure)) return;
   if (!failure.damaged) {
     FallBackToMemory(failure.reason);
     return;
   }
-  MoveCorruptFileAside(failure.reason);
+  MoveCorruptFileAside(failure);
   if (_file.empty()) return;  // it could not be moved; the store already lives in memory
 
   OpenFailure again;
@@ -196,8 +202,8 @@ bool PreferenceStore::TryOpen(OpenFailure& failure) {
   sqlite3_busy_timeout(_db, 2000);
 
   // The check runs before anything writes to the file, so a damaged file is set aside as it was.
-  if (PassesQuickCheck(failure) && SetUpSchema(failure) && PrepareStatements(failure) &&
-      LoadValues(failure)) {
+  if (PassesQuickCheck(failure) && HoldsOnlyOurTable(failure) && SetUpSchema(failure) &&
+      PrepareStatements(failure) && LoadValues(failure)) {
     return true;
   }
   // Do not fold a damaged write-ahead log into the main file on the way out.
@@ -218,12 +224,64 @@ bool PreferenceStore::PassesQuickCheck(OpenFailure& failure) {
   int code = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &raw, nullptr);
   if (code != SQLITE_OK) return Fail(failure, code);
   Statement check(raw);
-  code = sqlite3_step(check.get());
-  if (code != SQLITE_ROW) return Fail(failure, code);
-  std::string_view verdict = TextColumn(check.get(), 0);
+  std::string verdict;
+  while ((code = sqlite3_step(check.get())) == SQLITE_ROW) {
+    verdict += (verdict.empty() ? "" : "\n") + std::string(TextColumn(check.get(), 0));
+  }
+  if (code != SQLITE_DONE) return Fail(failure, code);
   if (verdict == "ok") return true;
-  failure.reason = fmt::format("quick check: {}", verdict);
+  // The check may list dozens of problems; the error gives the first, the debug log all.
+  std::vector<std::string> problems;
+  for (size_t start = 0; start <= verdict.size();) {
+    size_t end = std::min(verdict.find('\n', start), verdict.size());
+    std::string line = verdict.substr(start, end - start);
+    if (!line.empty() && !line.starts_with("*** ")) problems.push_back(std::move(line));
+    start = end + 1;
+  }
+  std::string first = problems.empty() ? verdict : problems.front();
+  failure.reason = problems.size() <= 1
+                       ? fmt::format("quick check: {}", first)
+                       : fmt::format("quick check: {}; {} more problems in the debug log", first,
+                                     problems.size() - 1);
+  failure.details = std::move(verdict);
   failure.damaged = true;
+  return false;
+}
+
+// A database of another program (other tables, or a prefs table of other columns) is not
+// ours to write into.
+bool PreferenceStore::HoldsOnlyOurTable(OpenFailure& failure) {
+  auto column = [this](const char* sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(_db, sql, -1, &raw, nullptr) != SQLITE_OK) return out;
+    Statement statement(raw);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+      out.emplace_back(TextColumn(statement.get(), 0));
+    }
+    return out;
+  };
+  auto join = [](const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+  };
+  std::vector<std::string> tables = column(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+      "ORDER BY name");
+  std::erase(tables, "prefs");
+  if (!tables.empty()) {
+    failure.reason = fmt::format("it is another program's database (tables: {})", join(tables));
+  } else {
+    std::vector<std::string> columns = column("SELECT name FROM pragma_table_info('prefs')");
+    if (columns.empty() || columns == std::vector<std::string>{"key", "kind", "value"}) {
+      return true;
+    }
+    failure.reason =
+        fmt::format("its prefs table has the columns ({}), not (key, kind, value)", join(columns));
+  }
+  failure.damaged = true;
+  failure.foreign = true;
   return false;
 }
 
@@ -292,7 +350,21 @@ void PreferenceStore::Close() {
   }
 }
 
-void PreferenceStore::MoveCorruptFileAside(const std::string& problem) {
+// A zero-byte file opens as an empty database, which would hide that saved data is gone.
+void PreferenceStore::NoteEmptyFile() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(_file, ec) || std::filesystem::file_size(_file, ec) != 0 ||
+      ec || Exists(WithSuffix(_file, "-wal"))) {
+    return;
+  }
+  _log.Warning(
+      "Preference store: '{}' is empty (0 bytes, no journal); starting a fresh store. Saved "
+      "settings and progress, if there were any, start over.",
+      _file.string());
+}
+
+void PreferenceStore::MoveCorruptFileAside(const OpenFailure& failure) {
+  const std::string& problem = failure.reason;
   std::string stamp = LocalTimeStamp();
   for (int attempt = 1; attempt < 10000; ++attempt) {
     std::string suffix = ".corrupt-" + stamp;
@@ -320,9 +392,14 @@ void PreferenceStore::MoveCorruptFileAside(const std::string& problem) {
       }
     }
     _log.Error(
-        "Preference store: '{}' is damaged ({}); moved it to '{}' and started a fresh store. "
-        "Saved settings and progress start over.",
-        _file.string(), problem, target.string());
+        "Preference store: '{}' {} ({}); moved it to '{}' and started a fresh store. Saved "
+        "settings and progress start over.",
+        _file.string(), failure.foreign ? "is not a preference store" : "is damaged", problem,
+        target.string());
+    if (!failure.details.empty()) {
+      _log.Debug("Preference store: the check of '{}' in full:\n{}", target.string(),
+                 failure.details);
+    }
     return;
   }
   FallBackToMemory(
@@ -389,9 +466,6 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::Set(std::string_view key, Value value) {
-  if (_db != nullptr && !WriteValue(key, value)) {
-    ReportWriteFailure(fmt::format("key '{}'", key));
-  }
   PreferenceWrite write{std::string(key), KindOf(value), ValueAsText(value)};
   auto it = _values.find(key);
   if (it != _values.end()) {
@@ -399,7 +473,48 @@ void PreferenceStore::Set(std::string_view key, Value value) {
   } else {
     _values.emplace(std::string(key), std::move(value));
   }
+  Save(key, fmt::format("key '{}'", key));
   Notify(write);
+}
+
+// Writes the key as memory now holds it (its value, or its absence).
+void PreferenceStore::Save(std::string_view key, std::string_view what) {
+  if (_db == nullptr) return;
+  _unsaved.emplace(key);
+  SaveUnsaved(what);
+}
+
+void PreferenceStore::SaveUnsaved(std::string_view what) {
+  size_t pending = UnsavedCount();
+  if (!WriteUnsaved()) {
+    ReportWriteFailure(what);
+    return;
+  }
+  _unsaved.clear();
+  _unsavedDeleteAll = false;
+  ReportRecovery(pending);
+}
+
+// All that waits, in one transaction when it is more than one write, so the file moves
+// from one state the game had to another.
+bool PreferenceStore::WriteUnsaved() {
+  bool batch = UnsavedCount() > 1;
+  if (batch && !Exec("BEGIN IMMEDIATE")) return false;
+  bool ok = !_unsavedDeleteAll || Run(_deleteAll.get());
+  for (auto it = _unsaved.begin(); ok && it != _unsaved.end(); ++it) ok = WriteKey(*it);
+  if (batch) {
+    ok = ok && Exec("COMMIT");
+    if (!ok) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return ok;
+}
+
+bool PreferenceStore::WriteKey(const std::string& key) {
+  auto it = _values.find(key);
+  if (it != _values.end()) return WriteValue(key, it->second);
+  sqlite3_stmt* statement = _delete.get();
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  return Run(statement);
 }
 
 bool PreferenceStore::WriteValue(std::string_view key, const Value& value) {
@@ -419,33 +534,68 @@ bool PreferenceStore::WriteValue(std::string_view key, const Value& value) {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-  if (_db != nullptr) {
-    sqlite3_stmt* statement = _delete.get();
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (!Run(statement)) ReportWriteFailure(fmt::format("the removal of key '{}'", key));
-  }
   auto it = _values.find(key);
   if (it != _values.end()) _values.erase(it);
+  Save(key, fmt::format("the removal of key '{}'", key));
   Notify({std::string(key), PreferenceKind::Delete, ""});
 }
 
 void PreferenceStore::DeleteAll() {
-  if (_db != nullptr && !Run(_deleteAll.get())) ReportWriteFailure("the removal of every key");
   _values.clear();
+  if (_db != nullptr) {
+    _unsaved.clear();
+    _unsavedDeleteAll = true;
+    SaveUnsaved("the removal of every key");
+  }
   Notify({"", PreferenceKind::DeleteAll, ""});
 }
 
 bool PreferenceStore::Run(sqlite3_stmt* statement) {
   int code = sqlite3_step(statement);
+  if (code != SQLITE_DONE) _lastWriteError = sqlite3_errmsg(_db);
   sqlite3_reset(statement);
   // The bound texts belong to the caller; drop them before it returns.
   sqlite3_clear_bindings(statement);
   return code == SQLITE_DONE;
 }
 
+bool PreferenceStore::Exec(const char* sql) {
+  if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  _lastWriteError = sqlite3_errmsg(_db);
+  return false;
+}
+
 void PreferenceStore::ReportWriteFailure(std::string_view what) {
-  _log.Error("Preference store: could not save {} to '{}': {}; it is kept for this run only.", what,
-             _file.string(), sqlite3_errmsg(_db));
+  FailureStreak::Report report = _writeFailures.Failed(_clock->Now());
+  if (report.first) {
+    _log.Error(
+        "Preference store: could not save {} to '{}': {}; it is kept in memory and saved with "
+        "the next write that works.",
+        what, _file.string(), _lastWriteError);
+  } else if (report.repeats > 0) {
+    _log.Error(
+        "Preference store: {} more writes to '{}' failed in {:.0f} s ({}); {} keys wait "
+        "to be saved.",
+        report.repeats, _file.string(), report.seconds, _lastWriteError, UnsavedCount());
+  }
+}
+
+void PreferenceStore::ReportRecovery(size_t saved) {
+  if (_writeFailures.Recovered() < 0) return;
+  _log.Info("Preference store: writing to '{}' works again; {} waiting keys saved.", _file.string(),
+            saved);
+}
+
+bool PreferenceStore::LimitFileSize(uint64_t bytes) {
+  if (_db == nullptr) return false;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(_db, "PRAGMA page_size", -1, &raw, nullptr) != SQLITE_OK) return false;
+  Statement pageSize(raw);
+  if (sqlite3_step(pageSize.get()) != SQLITE_ROW) return false;
+  uint64_t page = static_cast<uint64_t>(sqlite3_column_int64(pageSize.get(), 0));
+  uint64_t pages = page > 0 ? std::max<uint64_t>(1, bytes / page) : 1;
+  return sqlite3_exec(_db, fmt::format("PRAGMA max_page_count = {}", pages).c_str(), nullptr,
+                      nullptr, nullptr) == SQLITE_OK;
 }
 
 // ---- Observers ----
