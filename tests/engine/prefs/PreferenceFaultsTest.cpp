@@ -70,7 +70,7 @@ TEST_F(PreferenceFaultsTest, AnotherProgramsDatabaseIsMovedAsideOnceWithOneError
       ASSERT_TRUE(store->IsDurable()) << sql;
       store->SetInt("coins", 3);
     }
-    auto errors = _captured.At(LogLevel::Error);
+    auto errors = _captured.Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << sql;
     EXPECT_THAT(errors[0], HasSubstr("is not a preference store"));
     EXPECT_THAT(errors[0], HasSubstr(reason));
@@ -95,12 +95,12 @@ TEST_F(PreferenceFaultsTest, AZeroByteStoreIsNotedOnceAndOnlyWithoutAJournal) {
     WriteFile(_dir / "prefs.db", "");
     if (c.journal) WriteFile(_dir / "prefs.db-wal", "");
     Open()->SetInt("coins", 1);
-    auto warnings = _captured.At(LogLevel::Warning);
+    auto warnings = _captured.Lines(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), c.warnings) << c.journal;
     if (c.warnings) {
       EXPECT_THAT(warnings[0], HasSubstr("is empty (0 bytes, no journal)"));
     }
-    EXPECT_TRUE(_captured.At(LogLevel::Error).empty());
+    EXPECT_TRUE(_captured.Lines(LogLevel::Error).empty());
     _captured.lines.clear();
     EXPECT_EQ(Open()->GetInt("coins"), 1);
     EXPECT_TRUE(_captured.lines.empty()) << "said once";
@@ -123,12 +123,12 @@ TEST_F(PreferenceFaultsTest, ADamagedFileGivesOneLineAndTheWholeCheckInTheDebugL
   WriteFile(_dir / "prefs.db", bytes);
   _captured.lines.clear();
   EXPECT_TRUE(Open()->IsDurable());
-  auto errors = _captured.At(LogLevel::Error);
+  auto errors = _captured.Lines(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], Not(HasSubstr("\n")));
   EXPECT_THAT(errors[0], HasSubstr("is damaged (quick check: On tree page"));
   EXPECT_THAT(errors[0], HasSubstr("more problems in the debug log"));
-  auto debug = _captured.At(LogLevel::Debug);
+  auto debug = _captured.Lines(LogLevel::Debug);
   ASSERT_EQ(debug.size(), 1u);
   EXPECT_GT(std::count(debug[0].begin(), debug[0].end(), '\n'), 20);
 }
@@ -154,7 +154,7 @@ class FullDiskTest : public PreferenceFaultsTest {
 
 TEST_F(FullDiskTest, RepeatedFailuresAreCountedNotLoggedEachAndTheValuesStayInMemory) {
   WriteMany(1200, "k");  // twelve seconds of failing writes
-  auto errors = _captured.At(LogLevel::Error);
+  auto errors = _captured.Lines(LogLevel::Error);
   ASSERT_EQ(errors.size(), 3u) << "the first, then a count each five seconds";
   EXPECT_THAT(errors[0], HasSubstr("could not save key 'k0'"));
   EXPECT_THAT(errors[0], HasSubstr("database or disk is full"));
@@ -170,7 +170,7 @@ TEST_F(FullDiskTest, WhenSpaceReturnsTheWaitingKeysAreSavedAndTheStoreSaysSoOnce
   ASSERT_TRUE(_store->LimitFileSize(uint64_t{1} << 30));
   _captured.lines.clear();
   _store->SetInt("after", 7);
-  auto infos = _captured.At(LogLevel::Info);
+  auto infos = _captured.Lines(LogLevel::Info);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_THAT(infos[0], HasSubstr("works again; 52 waiting keys saved"));
   EXPECT_EQ(_store->UnsavedCount(), 0u);
@@ -187,7 +187,7 @@ TEST_F(FullDiskTest, KeysStillUnsavedWhenTheStoreClosesAreNamedAsLost) {
   WriteMany(3, "k");
   _captured.lines.clear();
   _store.reset();
-  auto errors = _captured.At(LogLevel::Error);
+  auto errors = _captured.Lines(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], HasSubstr("3 keys could not be saved"));
   EXPECT_EQ(Open()->GetString("before"), "saved") << "the last good state is kept";
