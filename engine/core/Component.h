@@ -41,6 +41,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsDestroyQueued() const { return _destroyQueued; }
+  // The loaders call this once data has set the fields (see OnValidate).
+  void ValidateData(FieldContext& ctx, const std::string& pointer) { OnValidate(ctx, pointer); }
 
   // Defined in GameObject.h.
   template <class T>
@@ -101,6 +103,12 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // After data has set the fields (scene, template or override): a chance to warn of
+  // values that load but make no sense, through ctx.Warning at `pointer` + "/field".
+  virtual void OnValidate(FieldContext& ctx, const std::string& pointer) {
+    (void)ctx;
+    (void)pointer;
+  }
 
  public:
   // Contact callbacks, delivered by the physics after each fixed step. The other side of an

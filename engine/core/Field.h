@@ -29,6 +29,11 @@ class FieldContext {
   virtual ~FieldContext() = default;
   // `pointer` is the JSON pointer of the value inside its file.
   virtual void Error(const std::string& pointer, const std::string& message) = 0;
+  // A value that loads but is likely a mistake; the load goes on unchanged.
+  virtual void Warning(const std::string& pointer, const std::string& message) {
+    (void)pointer;
+    (void)message;
+  }
   // A reference in data (an object path, a component on a path, an asset path) to the
   // object it names, which must be of the expected type. Absent plus an error when not found.
   virtual Ref<Object> ResolveReference(const Json& value, const TypeInfo& expected,

@@ -25,6 +25,15 @@ void LoadContext::Error(const std::string& pointer, const std::string& message) 
   }
 }
 
+void LoadContext::Warning(const std::string& pointer, const std::string& message) {
+  if (_quiet) return;
+  if (pointer.empty()) {
+    _assets.GetWorld().GetLog().Warning("{}: {}", _file, message);
+  } else {
+    _assets.GetWorld().GetLog().Warning("{}: {}: {}", _file, pointer, message);
+  }
+}
+
 namespace {
 
 // Whether a reference in data names an asset (by its path) rather than an object.

@@ -27,6 +27,7 @@ class LoadContext : public FieldContext {
   int ErrorCount() const { return _errors; }
 
   void Error(const std::string& pointer, const std::string& message) override;
+  void Warning(const std::string& pointer, const std::string& message) override;
   Ref<Object> ResolveReference(const Json& value, const TypeInfo& expected,
                                const std::string& pointer) override;
   Json WriteReference(const Object* target, const TypeInfo& expected) override;

@@ -89,6 +89,7 @@ void PlanBuilder::ApplyProps(GameObject& object, const ObjectProps& props) {
 void PlanBuilder::ReadFields(Component& component, const ComponentPlan& plan) {
   void* owner = static_cast<Object*>(&component);
   for (const FieldPlan& f : plan.fields) f.field->read(owner, *f.value, _ctx, f.pointer);
+  component.ValidateData(_ctx, plan.pointer);
 }
 
 void PlanBuilder::ApplyOverride(GameObject& instance, const OverridePlan& plan) {

@@ -133,6 +133,7 @@ bool PlanCompiler::CompileProp(ObjectProps& props, const std::string& key, const
                                const std::string& p) {
   if (key == "name") {
     ReadOptional(props.name, v, _ctx, p);
+    if (props.name) WarnOfPathCharacters(*props.name, p);
   } else if (key == "tag") {
     ReadOptional(props.tag, v, _ctx, p);
   } else if (key == "layer") {
@@ -151,6 +152,18 @@ bool PlanCompiler::CompileProp(ObjectProps& props, const std::string& key, const
     return false;
   }
   return true;
+}
+
+// Paths name objects as "Room/Lamp" and components as "Room/Lamp:Light", so no path can
+// reach an object whose own name holds either character.
+void PlanCompiler::WarnOfPathCharacters(const std::string& name, const std::string& p) {
+  for (char c : {'/', ':'}) {
+    if (name.find(c) == std::string::npos) continue;
+    _ctx.Warning(p, fmt::format("the name '{}' holds '{}', which object paths use {}; no path "
+                                "can name this object",
+                                name, c, c == '/' ? "between names" : "before a component type"));
+    return;
+  }
 }
 
 void PlanCompiler::CompileLayer(ObjectProps& props, const Json& v, const std::string& p) {

@@ -35,6 +35,7 @@ class PlanCompiler {
   void CompileChildren(ObjectPlan& plan, const Json& j, const std::string& p, int depth);
   // False when `key` is not one of an object's own settings.
   bool CompileProp(ObjectProps& props, const std::string& key, const Json& v, const std::string& p);
+  void WarnOfPathCharacters(const std::string& name, const std::string& p);
   void CompileLayer(ObjectProps& props, const Json& v, const std::string& p);
   std::vector<ComponentPlan> CompileComponents(const Json& j, const std::string& p);
   std::optional<ComponentPlan> CompileComponent(const Json& j, const std::string& p);

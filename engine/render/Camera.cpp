@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -21,6 +23,29 @@ SKEETER_REGISTER(Camera) {
 
 // Points exactly in the camera plane would divide by zero; they project as if a hair in front.
 static constexpr float kMinDepth = 1e-6f;
+
+// A projection from these would divide by zero or draw nothing; the data most likely meant
+// otherwise, so say where.
+void Camera::OnValidate(FieldContext& ctx, const std::string& pointer) {
+  if (!(fieldOfView > 0 && fieldOfView < 180)) {
+    ctx.Warning(pointer + "/fieldOfView",
+                fmt::format("a field of view of {:g} degrees shows nothing (more than 0 and less "
+                            "than 180 is expected)",
+                            fieldOfView));
+  }
+  if (!(nearClipPlane > 0)) {
+    ctx.Warning(pointer + "/nearClipPlane",
+                fmt::format("the near clip plane must be in front of the camera (more than 0), "
+                            "not {:g}",
+                            nearClipPlane));
+  }
+  if (!(nearClipPlane < farClipPlane)) {
+    ctx.Warning(pointer + "/farClipPlane",
+                fmt::format("the far clip plane ({:g}) must lie beyond the near one ({:g}); "
+                            "nothing is drawn between them",
+                            farClipPlane, nearClipPlane));
+  }
+}
 
 Camera* Camera::Main(World& world) {
   return world.GetSystem<RenderSystem>().MainCamera();

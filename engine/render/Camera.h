@@ -56,6 +56,7 @@ class Camera : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnValidate(FieldContext& ctx, const std::string& pointer) override;
 
  private:
   Vec2 ScreenSize() const;

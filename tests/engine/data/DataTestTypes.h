@@ -63,6 +63,7 @@ class Gadget : public engine::Component {
   bool buddyAtAwake = false;
   int awakes = 0;
   int starts = 0;
+  int validations = 0;
 
   void Ping() { calls.push_back("Ping"); }
   void SetFlag(bool v) { calls.push_back(std::string("SetFlag:") + (v ? "true" : "false")); }
@@ -74,6 +75,11 @@ class Gadget : public engine::Component {
   void Spawn();
 
  protected:
+  // Warns of a negative ratio, so tests can see where the loaders ask.
+  void OnValidate(engine::FieldContext& ctx, const std::string& pointer) override {
+    ++validations;
+    if (ratio < 0) ctx.Warning(pointer + "/ratio", "a negative ratio");
+  }
   void Awake() override {
     ++awakes;
     buddyAtAwake = static_cast<bool>(buddy);

@@ -131,3 +131,47 @@ TEST_F(CameraTest, ScreenSizeRefusesNonsense) {
   EXPECT_EQ(render.GetScreen().width, 800);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
+
+namespace {
+
+// Records what a loader would warn of.
+struct WarningRecorder : engine::FieldContext {
+  std::vector<std::string> warnings;
+  void Error(const std::string&, const std::string&) override {}
+  void Warning(const std::string& pointer, const std::string& message) override {
+    warnings.push_back(pointer + ": " + message);
+  }
+};
+
+}  // namespace
+
+TEST(CameraValidateTest, AViewThatShowsNothingIsWarnedOfAtItsField) {
+  struct Case {
+    float fov, nearPlane, farPlane;
+    const char* expected;  // empty: no warning
+  };
+  const Case cases[] = {
+      {60, 0.3f, 1000, ""},
+      {0, 0.3f, 1000, "/c/fieldOfView: a field of view of 0 degrees shows nothing"},
+      {180, 0.3f, 1000, "/c/fieldOfView: a field of view of 180 degrees"},
+      {-10, 0.3f, 1000, "/c/fieldOfView"},
+      {60, 5, 5, "/c/farClipPlane: the far clip plane (5) must lie beyond the near one (5)"},
+      {60, 10, 1, "/c/farClipPlane: the far clip plane (1) must lie beyond the near one (10)"},
+      {60, 0, 100, "/c/nearClipPlane: the near clip plane must be in front of the camera"},
+  };
+  engine::World world(engine::WorldOptions{.echoLogToStderr = false});
+  auto* camera = world.CreateObject("Cam")->AddComponent<engine::Camera>();
+  for (const Case& c : cases) {
+    camera->fieldOfView = c.fov;
+    camera->nearClipPlane = c.nearPlane;
+    camera->farClipPlane = c.farPlane;
+    WarningRecorder ctx;
+    camera->ValidateData(ctx, "/c");
+    if (*c.expected == 0) {
+      EXPECT_TRUE(ctx.warnings.empty()) << c.fov;
+      continue;
+    }
+    ASSERT_EQ(ctx.warnings.size(), 1u) << c.fov << " " << c.nearPlane << " " << c.farPlane;
+    EXPECT_NE(ctx.warnings[0].find(c.expected), std::string::npos) << ctx.warnings[0];
+  }
+}
