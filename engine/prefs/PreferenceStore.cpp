@@ -184,6 +184,14 @@ bool PreferenceStore::TryOpen(OpenFailure& failure) {
       return false;
     }
   }
+  // SQLite would open a pipe or a device too, and block on its first read.
+  std::error_code ec;
+  auto type = std::filesystem::status(_file, ec).type();
+  if (type != std::filesystem::file_type::not_found &&
+      type != std::filesystem::file_type::regular) {
+    failure.reason = "it is not a regular file (a directory, pipe or device)";
+    return false;
+  }
 
   int code =
       sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

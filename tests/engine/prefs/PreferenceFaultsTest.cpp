@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -81,6 +82,17 @@ TEST_F(PreferenceFaultsTest, AnotherProgramsDatabaseIsMovedAsideOnceWithOneError
     EXPECT_EQ(Open()->GetInt("coins"), 3) << "the fresh store keeps its writes";
     EXPECT_TRUE(_captured.lines.empty()) << "and the next start is quiet";
   }
+}
+
+TEST_F(PreferenceFaultsTest, APipeInPlaceOfTheStoreIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((_dir / "prefs.db").c_str(), 0600), 0);
+  auto store = Open();  // would block for ever on the pipe's first read
+  EXPECT_FALSE(store->IsDurable());
+  auto errors = _captured.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("it is not a regular file"));
+  store->SetInt("coins", 2);
+  EXPECT_EQ(store->GetInt("coins"), 2) << "kept in memory";
 }
 
 TEST_F(PreferenceFaultsTest, AZeroByteStoreIsNotedOnceAndOnlyWithoutAJournal) {
