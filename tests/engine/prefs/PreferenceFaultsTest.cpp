@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 using testing::CapturedLog;
+using testing::CorruptCopies;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::ReadFile;
@@ -25,18 +26,6 @@ void MakeDatabase(const std::filesystem::path& file, const char* sql) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
   sqlite3_close(db);
-}
-
-std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") &&
-        !name.ends_with("-shm")) {
-      found.push_back(entry.path());
-    }
-  }
-  return found;
 }
 
 class PreferenceFaultsTest : public ::testing::Test {
@@ -75,7 +64,7 @@ TEST_F(PreferenceFaultsTest, AnotherProgramsDatabaseIsMovedAsideOnceWithOneError
     ASSERT_EQ(errors.size(), 1u) << sql;
     EXPECT_THAT(errors[0], HasSubstr("is not a preference store"));
     EXPECT_THAT(errors[0], HasSubstr(reason));
-    auto copies = MovedAside(_dir.Path());
+    auto copies = CorruptCopies(_dir.Path());
     ASSERT_EQ(copies.size(), 1u) << sql;
     EXPECT_EQ(ReadFile(copies[0]), original) << "moved as it was";
     _captured.lines.clear();

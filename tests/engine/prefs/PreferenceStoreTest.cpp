@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 using testing::CapturedLog;
+using testing::CorruptCopies;
 using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::TempDir;
@@ -263,19 +264,6 @@ INSTANTIATE_TEST_SUITE_P(Blockers, UnwritableStoreTest,
                          });
 
 // ---- Damaged files ----
-
-std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& dir,
-                                                 const std::string& suffix = "") {
-  std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::string name = entry.path().filename().string();
-    bool isCopy = name.starts_with("prefs.db.corrupt-");
-    bool hasSuffix = suffix.empty() ? !name.ends_with("-wal") && !name.ends_with("-shm")
-                                    : name.ends_with(suffix);
-    if (isCopy && hasSuffix) found.push_back(entry.path());
-  }
-  return found;
-}
 
 void ExpectFreshStoreWorks(const std::filesystem::path& file, CapturedLog& captured) {
   {

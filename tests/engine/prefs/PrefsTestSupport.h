@@ -50,4 +50,18 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The copies a store moved aside in `dir`; with a suffix ("-wal"), their sidecars instead.
+inline std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& dir,
+                                                        const std::string& suffix = "") {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    bool isCopy = name.starts_with("prefs.db.corrupt-");
+    bool hasSuffix = suffix.empty() ? !name.ends_with("-wal") && !name.ends_with("-shm")
+                                    : name.ends_with(suffix);
+    if (isCopy && hasSuffix) found.push_back(entry.path());
+  }
+  return found;
+}
+
 }  // namespace engine::testing
