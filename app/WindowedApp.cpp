@@ -85,7 +85,7 @@ class WindowedGame {
   InputBindings LoadBindings() {
     std::filesystem::path file = _o.inputConfig;
     if (file.empty()) file = InputBindings::DefaultPath();
-    return InputBindings::Load(file, _world.GetLog());
+    return InputBindings::Load(file, _world.GetLog(), /*mustExist=*/!_o.inputConfig.empty());
   }
 
   void PumpEvents() {

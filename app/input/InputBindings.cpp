@@ -223,11 +223,12 @@ std::filesystem::path InputBindings::DefaultPath() {
   return {};
 }
 
-InputBindings InputBindings::Load(const std::filesystem::path& file, engine::Log& log) {
+InputBindings InputBindings::Load(const std::filesystem::path& file, engine::Log& log,
+                                  bool mustExist) {
   if (file.empty()) return Defaults();
   engine::FileReader::Result read =
       engine::FileReader::Read(file, engine::FileReader::kConfigLimit);
-  if (read.problem == engine::FileReader::Problem::Missing) return Defaults();
+  if (read.problem == engine::FileReader::Problem::Missing && !mustExist) return Defaults();
   if (!read) {
     log.Warning("Input config {} line 1: {}; using the default bindings", file.string(),
                 read.error);

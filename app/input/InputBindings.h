@@ -42,7 +42,9 @@ class InputBindings {
   // The defaults changed by what the file says (a button or axis it lists replaces that
   // one). A missing file gives the defaults quietly; one that cannot be read, parsed or
   // understood gives the defaults with one warning naming the file and the line.
-  static InputBindings Load(const std::filesystem::path& file, engine::Log& log);
+  // A file named on the command line must exist (`mustExist`): its absence is warned of too.
+  static InputBindings Load(const std::filesystem::path& file, engine::Log& log,
+                            bool mustExist = false);
   // As Load, from text already read; `file` only names it in the warning.
   static InputBindings Parse(const std::string& text, const std::string& file, engine::Log& log);
 

@@ -113,13 +113,20 @@ TEST_F(InputBindingsTest, OneBadSettingKeepsItsDefaultWithAWarningAndTheRestAppl
 }
 
 TEST_F(InputBindingsTest, AFileThatIsNotARegularFileGivesTheDefaultsWithOneWarning) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/dev/zero", "Input config /dev/zero line 1: is a device, not a regular file"},
-      {"/tmp", "Input config /tmp line 1: is a directory"},
+  struct Case {
+    const char* file;
+    bool mustExist;  // named on the command line
+    const char* expected;
   };
-  for (auto [file, expected] : cases) {
+  const Case cases[] = {
+      {"/dev/zero", false, "Input config /dev/zero line 1: is a device, not a regular file"},
+      {"/tmp", false, "Input config /tmp line 1: is a directory"},
+      {"/nonexistent/input.json", true,
+       "Input config /nonexistent/input.json line 1: does not exist; using the default bindings"},
+  };
+  for (auto [file, mustExist, expected] : cases) {
     capture.lines.clear();
-    auto b = app::InputBindings::Load(file, log);
+    auto b = app::InputBindings::Load(file, log, mustExist);
     ASSERT_EQ(capture.lines.size(), 1u) << file;
     EXPECT_NE(capture.lines[0].text.find(expected), std::string::npos) << capture.lines[0].text;
     EXPECT_EQ(b.ToJson(), app::InputBindings::Defaults().ToJson());
