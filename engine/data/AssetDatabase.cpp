@@ -211,6 +211,12 @@ Asset* AssetDatabase::LoadFile(const std::string& key, LoadContext* referrer,
     if (loader == _fileLoaders.end()) {
       return report(fmt::format("no loader for '{}' files", extension));
     }
+    // Loaders read the file themselves (models, images): hold them to the media limit.
+    if (uint64_t size = std::filesystem::file_size(file, ec);
+        !ec && size > FileReader::kMediaLimit) {
+      return report(fmt::format("'{}' is {} bytes, more than the limit of {}", key, size,
+                                DescribeByteCount(FileReader::kMediaLimit)));
+    }
     std::string error;
     std::unique_ptr<Asset> asset = loader->second(file, error);
     if (!asset) return report(fmt::format("cannot load '{}': {}", key, error));

@@ -135,3 +135,19 @@ TEST_F(DataLimitsTest, FilesThatAreNotRegularOrTooLargeAreRefusedWhereTheyAreNam
   EXPECT_NE(LineWith("scenes/Folder.json: is a directory"), "");
   EXPECT_EQ(scenes->ActiveSceneName(), "Bad") << "the last good load stays";
 }
+
+TEST_F(DataLimitsTest, AFileForALoaderIsHeldToTheMediaLimitBeforeTheLoaderReadsIt) {
+  int reads = 0;
+  assets->AddFileLoader(".bin", [&reads](const std::filesystem::path&, std::string&) {
+    ++reads;
+    return std::make_unique<datatest::Counter>();
+  });
+  Write("data/small.bin", "x");
+  Write("data/huge.bin", "");
+  // Sparse: the size without the disk space.
+  std::filesystem::resize_file(root / "data/huge.bin", engine::FileReader::kMediaLimit + 1);
+  EXPECT_TRUE(assets->LoadAsset("data/small.bin"));
+  EXPECT_FALSE(assets->LoadAsset("data/huge.bin"));
+  EXPECT_EQ(reads, 1);
+  EXPECT_NE(LineWith("'data/huge.bin' is 67108865 bytes, more than the limit of 64 MiB"), "");
+}
