@@ -1,7 +1,8 @@
 #include "game/core/PreferenceManager.h"
 
 #include <algorithm>
-#include <memory>
+#include <cassert>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -18,16 +19,8 @@ engine::PreferenceStore& MemoryStore() {
   return store;
 }
 
-std::string PowerupKey(std::string_view powerup) {
-  return "Ability_" + std::string(powerup) + "_UpgradeNo";
-}
-std::string SkinPurchasedKey(std::string_view skin) {
-  return "IsSkin_" + std::string(skin) + "_Purchased";
-}
-// No underscore before "Equipped": saved files already use this key.
-std::string SkinEquippedKey(std::string_view skin) {
-  return "IsSkin_" + std::string(skin) + "Equipped";
-}
+using K = PreferenceKeys;
+constexpr int kMaxUpgradeLevel = 3;
 
 }  // namespace
 
@@ -39,124 +32,150 @@ engine::PreferenceStore& PreferenceManager::Store() {
   return g_store ? *g_store : MemoryStore();
 }
 
-bool PreferenceManager::GetInverted(std::string_view key) {
-  return Store().GetInt(key, 0) == 0;
+// ---- Any key of the table
+
+int PreferenceManager::GetInt(const PreferenceKey& key, std::string_view item) {
+  assert(key.type == PreferenceType::Int);
+  return Store().GetInt(key.For(item), static_cast<int>(std::lround(key.storedDefault)));
 }
-void PreferenceManager::SetInverted(std::string_view key, bool value) {
-  Store().SetInt(key, value ? 0 : 1);
+void PreferenceManager::SetInt(const PreferenceKey& key, int value, std::string_view item) {
+  assert(key.type == PreferenceType::Int);
+  Store().SetInt(key.For(item), value);
 }
-bool PreferenceManager::GetExactlyOne(std::string_view key) {
-  return Store().GetInt(key, 0) == 1;
+float PreferenceManager::GetFloat(const PreferenceKey& key, std::string_view item) {
+  assert(key.type == PreferenceType::Float);
+  return Store().GetFloat(key.For(item), key.storedDefault);
 }
-void PreferenceManager::SetFlag(std::string_view key, bool value) {
-  Store().SetInt(key, value ? 1 : 0);
+void PreferenceManager::SetFloat(const PreferenceKey& key, float value, std::string_view item) {
+  assert(key.type == PreferenceType::Float);
+  Store().SetFloat(key.For(item), value);
+}
+bool PreferenceManager::GetFlag(const PreferenceKey& key, std::string_view item) {
+  assert(key.type == PreferenceType::Flag);
+  int stored = Store().GetInt(key.For(item), static_cast<int>(std::lround(key.storedDefault)));
+  return key.inverted ? stored == 0 : stored == 1;
+}
+void PreferenceManager::SetFlag(const PreferenceKey& key, bool value, std::string_view item) {
+  assert(key.type == PreferenceType::Flag);
+  Store().SetInt(key.For(item), value != key.inverted ? 1 : 0);
+}
+std::string PreferenceManager::GetString(const PreferenceKey& key, std::string_view item) {
+  assert(key.type == PreferenceType::String);
+  return Store().GetString(key.For(item));
+}
+void PreferenceManager::SetString(const PreferenceKey& key, std::string_view value,
+                                  std::string_view item) {
+  assert(key.type == PreferenceType::String);
+  Store().SetString(key.For(item), value);
 }
 
+// ---- The properties
+
 int PreferenceManager::CurrentLevel() {
-  return Store().GetInt("unlockedLevels", 0);
+  return GetInt(K::CurrentLevel);
 }
 void PreferenceManager::SetCurrentLevel(int value) {
-  Store().SetInt("unlockedLevels", value);
+  SetInt(K::CurrentLevel, value);
 }
 int PreferenceManager::CurrentLeveldummy() {
-  return Store().GetInt("unlockedLevelsDummy", 1);
+  return GetInt(K::CurrentLeveldummy);
 }
 void PreferenceManager::SetCurrentLeveldummy(int value) {
-  Store().SetInt("unlockedLevelsDummy", value);
+  SetInt(K::CurrentLeveldummy, value);
 }
 int PreferenceManager::CurrentCoins() {
-  return Store().GetInt("currentCoins", 0);
+  return GetInt(K::CurrentCoins);
 }
 void PreferenceManager::SetCurrentCoins(int value) {
-  Store().SetInt("currentCoins", value);
+  SetInt(K::CurrentCoins, value);
 }
 int PreferenceManager::CurrentSkinNo() {
-  return Store().GetInt("currentSkinNo", -1);
+  return GetInt(K::CurrentSkinNo);
 }
 void PreferenceManager::SetCurrentSkinNo(int value) {
-  Store().SetInt("currentSkinNo", value);
+  SetInt(K::CurrentSkinNo, value);
 }
 float PreferenceManager::CurrentSkinProgress() {
-  return Store().GetFloat("currentSkinProgress", 0.0f);
+  return GetFloat(K::CurrentSkinProgress);
 }
 void PreferenceManager::SetCurrentSkinProgress(float value) {
-  Store().SetFloat("currentSkinProgress", value);
+  SetFloat(K::CurrentSkinProgress, value);
 }
 int PreferenceManager::CurrentSkinOnComplete() {
-  return Store().GetInt("currentSkinOnComplete", -1);
+  return GetInt(K::CurrentSkinOnComplete);
 }
 void PreferenceManager::SetCurrentSkinOnComplete(int value) {
-  Store().SetInt("currentSkinOnComplete", value);
+  SetInt(K::CurrentSkinOnComplete, value);
 }
 float PreferenceManager::PlayerSpeed() {
-  return Store().GetFloat("playerSpeed", 1.0f);
+  return GetFloat(K::PlayerSpeed);
 }
 void PreferenceManager::SetPlayerSpeed(float value) {
-  Store().SetFloat("playerSpeed", value);
+  SetFloat(K::PlayerSpeed, value);
 }
 
 bool PreferenceManager::IsFirstTimeLevelPlaying() {
-  return GetInverted("FirstTimeLevelPlay");
+  return GetFlag(K::FirstTimeLevelPlay);
 }
 void PreferenceManager::SetIsFirstTimeLevelPlaying(bool value) {
-  SetInverted("FirstTimeLevelPlay", value);
+  SetFlag(K::FirstTimeLevelPlay, value);
 }
 bool PreferenceManager::IsFirstTimePlaying() {
-  return GetInverted("FirstTimePlay");
+  return GetFlag(K::FirstTimePlay);
 }
 void PreferenceManager::SetIsFirstTimePlaying(bool value) {
-  SetInverted("FirstTimePlay", value);
+  SetFlag(K::FirstTimePlay, value);
 }
 bool PreferenceManager::IsSoundEnabled() {
-  return GetInverted("SoundEnabled");
+  return GetFlag(K::SoundEnabled);
 }
 void PreferenceManager::SetIsSoundEnabled(bool value) {
-  SetInverted("SoundEnabled", value);
+  SetFlag(K::SoundEnabled, value);
 }
 bool PreferenceManager::IsMusicEnabled() {
-  return GetInverted("MusicEnabled");
+  return GetFlag(K::MusicEnabled);
 }
 void PreferenceManager::SetIsMusicEnabled(bool value) {
-  SetInverted("MusicEnabled", value);
+  SetFlag(K::MusicEnabled, value);
 }
 bool PreferenceManager::IsHapticEnabled() {
-  return GetInverted("HapticsEnabled");
+  return GetFlag(K::HapticsEnabled);
 }
 void PreferenceManager::SetIsHapticEnabled(bool value) {
-  SetInverted("HapticsEnabled", value);
+  SetFlag(K::HapticsEnabled, value);
 }
 
 bool PreferenceManager::ShownMachineTutorial() {
-  return GetExactlyOne("MachineTutorial");
+  return GetFlag(K::MachineTutorial);
 }
 void PreferenceManager::SetShownMachineTutorial(bool value) {
-  SetFlag("MachineTutorial", value);
+  SetFlag(K::MachineTutorial, value);
 }
 bool PreferenceManager::ShownDangerBarTutorial() {
-  return GetExactlyOne("shownDangerBarTutorial");
+  return GetFlag(K::ShownDangerBarTutorial);
 }
 void PreferenceManager::SetShownDangerBarTutorial(bool value) {
-  SetFlag("shownDangerBarTutorial", value);
+  SetFlag(K::ShownDangerBarTutorial, value);
 }
 
 int PreferenceManager::GetPowerupUpgradeLevel(std::string_view powerupName) {
-  return Store().GetInt(PowerupKey(powerupName), 0);
+  return GetInt(K::PowerupUpgrade, powerupName);
 }
 void PreferenceManager::SetPowerupUpgradeLevel(std::string_view powerupName, int value) {
-  Store().SetInt(PowerupKey(powerupName), std::clamp(value, 0, 3));
+  SetInt(K::PowerupUpgrade, std::clamp(value, 0, kMaxUpgradeLevel), powerupName);
 }
 
 bool PreferenceManager::GetIsSkinPurchased(std::string_view skinName) {
-  return GetExactlyOne(SkinPurchasedKey(skinName));
+  return GetFlag(K::SkinPurchased, skinName);
 }
 void PreferenceManager::SetIsSkinPurchased(std::string_view skinName) {
-  Store().SetInt(SkinPurchasedKey(skinName), 1);
+  SetFlag(K::SkinPurchased, true, skinName);
 }
 bool PreferenceManager::GetIsSkinEquipped(std::string_view skinName) {
-  return GetExactlyOne(SkinEquippedKey(skinName));
+  return GetFlag(K::SkinEquipped, skinName);
 }
 void PreferenceManager::SetIsSkinEquipped(std::string_view skinName, bool isEquipped) {
-  SetFlag(SkinEquippedKey(skinName), isEquipped);
+  SetFlag(K::SkinEquipped, isEquipped, skinName);
 }
 
 }  // namespace game

@@ -3,19 +3,32 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/PreferenceKeys.h"
+
 namespace engine {
 class PreferenceStore;
 }
 
 namespace game {
 
-// The one gateway to the game's saved preferences: a property per key, read with a fixed
-// default and written at once. The program hands it the store at start; until then (and in
-// tests that do not care) it keeps values in a store of its own in memory.
+// The one gateway to the game's saved preferences: a property per key of PreferenceKeys,
+// read with the key's default and written at once. The program hands it the store at start;
+// until then (and in tests that do not care) it keeps values in a store of its own in memory.
 class PreferenceManager {
  public:
   static void UseStore(engine::PreferenceStore* store);
   static engine::PreferenceStore& Store();
+
+  // Any key of the table, by its stored type; `item` names the item of a per-item key.
+  static int GetInt(const PreferenceKey& key, std::string_view item = {});
+  static void SetInt(const PreferenceKey& key, int value, std::string_view item = {});
+  static float GetFloat(const PreferenceKey& key, std::string_view item = {});
+  static void SetFloat(const PreferenceKey& key, float value, std::string_view item = {});
+  static bool GetFlag(const PreferenceKey& key, std::string_view item = {});
+  static void SetFlag(const PreferenceKey& key, bool value, std::string_view item = {});
+  static std::string GetString(const PreferenceKey& key, std::string_view item = {});
+  static void SetString(const PreferenceKey& key, std::string_view value,
+                        std::string_view item = {});
 
   static int CurrentLevel();
   static void SetCurrentLevel(int value);
@@ -58,12 +71,6 @@ class PreferenceManager {
   static void SetIsSkinPurchased(std::string_view skinName);
   static bool GetIsSkinEquipped(std::string_view skinName);
   static void SetIsSkinEquipped(std::string_view skinName, bool isEquipped);
-
- private:
-  static bool GetInverted(std::string_view key);
-  static void SetInverted(std::string_view key, bool value);
-  static bool GetExactlyOne(std::string_view key);
-  static void SetFlag(std::string_view key, bool value);
 };
 
 }  // namespace game

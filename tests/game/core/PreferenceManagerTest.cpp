@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/PreferenceManager.h"
@@ -108,4 +110,54 @@ TEST_F(PreferenceManagerTest, ValuesRoundTrip) {
   EXPECT_EQ(Store().GetInt("unlockedLevelsDummy"), 12);
   EXPECT_EQ(Store().GetInt("currentCoins"), 250);
   EXPECT_EQ(Store().GetFloat("currentSkinProgress"), 0.75f);
+}
+
+// Every key of the table through the generic get and set: a missing key reads its default,
+// a write stores the type's representation (flags as 1/0, inverted ones as 0/1) and reads
+// back, and a flag holding anything but its "true" number reads false.
+TEST_F(PreferenceManagerTest, EveryKeyOfTheTableReadsItsDefaultAndRoundTrips) {
+  using game::PreferenceType;
+  for (const game::PreferenceKey& key : game::PreferenceKeys::All) {
+    const std::string stored = key.For("Shield");
+    SCOPED_TRACE(stored);
+    ASSERT_FALSE(Store().HasKey(stored));
+    switch (key.type) {
+      case PreferenceType::Int:
+        EXPECT_EQ(PreferenceManager::GetInt(key, "Shield"), key.storedDefault);
+        PreferenceManager::SetInt(key, 2, "Shield");
+        EXPECT_EQ(Store().GetInt(stored, -9), 2);
+        EXPECT_EQ(PreferenceManager::GetInt(key, "Shield"), 2);
+        break;
+      case PreferenceType::Float:
+        EXPECT_EQ(PreferenceManager::GetFloat(key, "Shield"), key.storedDefault);
+        PreferenceManager::SetFloat(key, 0.5f, "Shield");
+        EXPECT_EQ(Store().GetFloat(stored, -9), 0.5f);
+        EXPECT_EQ(PreferenceManager::GetFloat(key, "Shield"), 0.5f);
+        break;
+      case PreferenceType::String:
+        EXPECT_EQ(PreferenceManager::GetString(key, "Shield"), "");
+        PreferenceManager::SetString(key, "True", "Shield");
+        EXPECT_EQ(Store().GetString(stored), "True");
+        break;
+      case PreferenceType::Flag:
+        EXPECT_EQ(PreferenceManager::GetFlag(key, "Shield"), key.inverted);
+        PreferenceManager::SetFlag(key, true, "Shield");
+        EXPECT_EQ(Store().GetInt(stored, -9), key.inverted ? 0 : 1);
+        EXPECT_TRUE(PreferenceManager::GetFlag(key, "Shield"));
+        PreferenceManager::SetFlag(key, false, "Shield");
+        EXPECT_EQ(Store().GetInt(stored, -9), key.inverted ? 1 : 0);
+        EXPECT_FALSE(PreferenceManager::GetFlag(key, "Shield"));
+        Store().SetInt(stored, 2);
+        EXPECT_FALSE(PreferenceManager::GetFlag(key, "Shield"));
+        break;
+    }
+  }
+}
+
+// Two entries sharing a stored key would overwrite each other's values.
+TEST_F(PreferenceManagerTest, NoTwoKeysOfTheTableShareAStoredKey) {
+  std::set<std::string> seen;
+  for (const game::PreferenceKey& key : game::PreferenceKeys::All) {
+    EXPECT_TRUE(seen.insert(key.For("Tiger")).second) << key.For("Tiger");
+  }
 }
