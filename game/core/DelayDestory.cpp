@@ -11,11 +11,11 @@ SKEETER_REGISTER(DelayDestory) {
 }
 
 void DelayDestory::OnEnable() {
-  Invoke("Destroywithwait", waitToDestroy);
+  Invoke(&DelayDestory::Destroywithwait, waitToDestroy);
 }
 
 void DelayDestory::OnDestroy() {
-  CancelInvoke("Destroywithwait");
+  CancelInvoke(&DelayDestory::Destroywithwait);
 }
 
 void DelayDestory::Destroywithwait() {

@@ -64,7 +64,7 @@ void GameManager::LoadScene(SceneNames scene, engine::Image* fillImage,
     return;
   }
   // Runs here, on the persistent manager, so it lives through the switch.
-  StartRoutine(LoadSceneAsync(name, fillImage, percentageText), "LoadSceneAsync");
+  StartRoutine(&GameManager::LoadSceneAsync, name, fillImage, percentageText);
 }
 
 float GameManager::DisplayProgress(float loaderProgress) {

@@ -144,7 +144,7 @@ void LevelManager::InitializeLevel() {
   _requiredInPlay = level->LevelObjectives;
   _optionalInPlay = level->OptionalObjectives;
   ClearAllObjectives();
-  StartRoutine(SetFlyState_Routine(), "SetFlyState_Routine");
+  StartRoutine(&LevelManager::SetFlyState_Routine);
   ActivateProps(true);
   if (_currentLevelIndex >= kFirstLevelWithHumans) ActivateHumans();
   ActivateCountdownTimer();
@@ -356,7 +356,7 @@ void LevelManager::CompleteTask() {
   if (auto* task = GetCurrentTaskObject()) task->ToggleParticleVFX(false);
   ++_currentTaskIndex;
   if (_currentTaskIndex == count) {
-    StartRoutine(EndingScene(), "EndingScene");
+    StartRoutine(&LevelManager::EndingScene);
     return;
   }
   StartTaskInSequence();
@@ -403,7 +403,7 @@ void LevelManager::DisableTaskObjects() {
 // ---- Level objects
 
 void LevelManager::ActivatePlayer() {
-  StartRoutine(SetFlyState_Routine(), "SetFlyState_Routine");
+  StartRoutine(&LevelManager::SetFlyState_Routine);
 }
 
 void LevelManager::ActivateProps(bool status) {

@@ -17,7 +17,7 @@ void GameplayHandler::Start() {
     StartLevel();
     return;
   }
-  StartRoutine(LoadAsync(kIntroResource), "LoadAsync");
+  StartRoutine(&GameplayHandler::LoadAsync, kIntroResource);
 }
 
 void GameplayHandler::StartLevel() {

@@ -15,11 +15,11 @@ SKEETER_REGISTER(SplashManager) {
 }
 
 void SplashManager::Start() {
-  if (startMainMenuDelay >= 0) Invoke("StartMainMenu", startMainMenuDelay);
+  if (startMainMenuDelay >= 0) Invoke(&SplashManager::StartMainMenu, startMainMenuDelay);
 }
 
 void SplashManager::StartMainMenu() {
-  CancelInvoke("StartMainMenu");
+  CancelInvoke(&SplashManager::StartMainMenu);
   auto* manager = GameManager::Instance.Get();
   if (!manager) {
     GetWorld().GetLog().Error("SplashManager: no GameManager to load the main menu");

@@ -13,7 +13,7 @@ SKEETER_REGISTER(StartCinematic) {
 
 void StartCinematic::Start() {
   EventManager::SendDesignEvent("Gameplay", ":StartCinematic:Started");
-  StartRoutine("ExitStartScene");
+  StartRoutine(&StartCinematic::ExitStartScene);
 }
 
 engine::Routine StartCinematic::ExitStartScene() {
