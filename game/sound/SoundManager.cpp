@@ -39,8 +39,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::PlayMainMenuMusic(float volume) {
-  _musicPlaying = true;
-  _musicVolume = volume;
+  RunLog(*this, "sound", "music", {{"volume", volume}});
   auto* bg = _BGAudioSource.Get();
   if (!bg || !BG_MainMenu) return;
   bg->clip = BG_MainMenu;
@@ -50,7 +49,7 @@ void SoundManager::PlayMainMenuMusic(float volume) {
 }
 
 void SoundManager::StopMainMenuMusic() {
-  _musicPlaying = false;
+  RunLog(*this, "sound", "musicStop");
   if (auto* bg = _BGAudioSource.Get()) bg->Stop();
 }
 
@@ -65,14 +64,14 @@ engine::AudioClip* SoundManager::ClipOf(SFX effect) const {
 }
 
 void SoundManager::PlaySFX(SFX effect) {
-  _played.push_back(effect);
+  RunLog(*this, "sound", "play", {{"effect", EnumName(effect)}, {"channel", "FG"}});
   auto* fg = _FGAudioSource.Get();
   if (auto* clip = ClipOf(effect); fg && clip) fg->PlayOneShot(clip);
 }
 
 void SoundManager::PlayHaptic(int ImpactLvl) {
   if (!_hapticEnabled) return;
-  ++_haptics;
+  RunLog(*this, "haptic", "impact", {{"level", ImpactLvl}});
   auto impact = ImpactLvl == 0   ? engine::HapticImpact::Light
                 : ImpactLvl == 2 ? engine::HapticImpact::Heavy
                                  : engine::HapticImpact::Medium;

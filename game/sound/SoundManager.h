@@ -41,12 +41,6 @@ class SoundManager : public engine::Component {
   void StopEffect_2(engine::AudioClip* clip);
   bool IsPlayingEffect_2(const engine::AudioClip* clip) const;
 
-  // What was asked, for tests and the headless log.
-  bool MusicPlaying() const { return _musicPlaying; }
-  float MusicVolume() const { return _musicVolume; }
-  const std::vector<SFX>& PlayedEffects() const { return _played; }
-  int HapticCount() const { return _haptics; }
-
  protected:
   void Awake() override;
 
@@ -59,10 +53,6 @@ class SoundManager : public engine::Component {
   engine::Ref<engine::AudioSource> _FGAudioSource1;
   bool _effectEnabled = true;
   bool _hapticEnabled = true;
-  bool _musicPlaying = false;
-  float _musicVolume = 0;
-  std::vector<SFX> _played;
-  int _haptics = 0;
 };
 
 }  // namespace game

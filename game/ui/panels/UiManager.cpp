@@ -61,17 +61,21 @@ void UiManager::LevelFail() {
 }
 
 void UiManager::SetTaskInfo(const std::vector<Task>& tasks) {
-  _taskLines.clear();
-  for (auto& task : tasks) _taskLines.push_back(task.TaskDescription);
+  nlohmann::json lines = nlohmann::json::array();
+  for (auto& task : tasks) lines.push_back(task.TaskDescription);
+  _taskCount = tasks.size();
+  RunLog(*this, "panels", "tasks", {{"lines", lines}});
   if (!tasks.empty()) UpdateMainObjective(tasks.front().TaskDescription);
 }
 
 void UiManager::AdjustUiAccordingToLevel(LevelType type) {
-  _adjustedFor = type;
+  RunLog(*this, "panels", "adjust", {{"levelType", EnumName(type)}});
 }
 
 void UiManager::OnTaskComplete(int taskNo) {
-  if (taskNo >= 0 && taskNo < static_cast<int>(_taskLines.size())) _ticked.push_back(taskNo);
+  if (taskNo >= 0 && taskNo < static_cast<int>(_taskCount)) {
+    RunLog(*this, "panels", "taskTicked", {{"task", taskNo}});
+  }
 }
 
 void UiManager::UpdateMainObjective(const std::string& obj) {

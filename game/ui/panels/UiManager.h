@@ -12,8 +12,9 @@ class Text;
 
 namespace game {
 
-// The level's result panels. For now: completing a level (which runs the level progression)
-// and keeping what the level manager tells the panels; the panels themselves come later.
+// The level's result panels: completing a level runs the level progression, and what the
+// level manager tells the panels is recorded.
+// LATER: the panels themselves (completion, failure, time-out, pause).
 class UiManager : public ResultPanels {
   SKEETER_TYPE(UiManager, ResultPanels)
 
@@ -34,18 +35,12 @@ class UiManager : public ResultPanels {
   void OnTaskComplete(int taskNo) override;
   void UpdateMainObjective(const std::string& obj) override;
 
-  // What the level manager told the panels.
-  const std::vector<std::string>& TaskLines() const { return _taskLines; }
-  const std::vector<int>& TickedTasks() const { return _ticked; }
-  LevelType AdjustedFor() const { return _adjustedFor; }
-
  protected:
   void Awake() override;
 
  private:
-  std::vector<std::string> _taskLines;
-  std::vector<int> _ticked;
-  LevelType _adjustedFor = LevelType::Sequence;
+  // Tasks of the level, so a tick for one it does not have is dropped.
+  size_t _taskCount = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MosquitoFixture.h"
+#include "engine/automation/RecorderSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "game/levels/props/BloodBag.h"
@@ -239,14 +240,17 @@ TEST_F(BloodSucking, FromLevelElevenTheWarningLastsThreeOrFourSeconds) {
 
 TEST_F(BloodSucking, HapticTicksComeEveryThirtyFiveHundredthsWhileHeldTheFirstAtOnce) {
   Build(4);
-  auto* sound = world.CreateObject("Sound")->AddComponent<game::SoundManager>();
+  world.CreateObject("Sound")->AddComponent<game::SoundManager>();
+  int haptics = 0;
+  world.GetSystem<engine::RecorderSystem>().GetRecorder().AddSink(
+      [&](const engine::RecordedEvent& e) { haptics += e.kind == "haptic"; });
   Land();
-  int before = sound->HapticCount();
+  int before = haptics;
   sucking->TogglePressingSuckBloodButton(true);
   Hold(0.02);
-  EXPECT_EQ(sound->HapticCount(), before + 1);
+  EXPECT_EQ(haptics, before + 1);
   Hold(0.98);  // ticks at 0, 0.36 and 0.72
-  EXPECT_EQ(sound->HapticCount(), before + 3);
+  EXPECT_EQ(haptics, before + 3);
 }
 
 }  // namespace
