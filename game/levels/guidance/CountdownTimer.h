@@ -9,7 +9,8 @@ class Text;
 
 namespace game {
 
-// The level countdown. For now it holds what the level manager gives it.
+// The level countdown.
+// LATER: the countdown itself; it only holds what the level manager gives it.
 class CountdownTimer : public engine::Component {
   SKEETER_TYPE(CountdownTimer, engine::Component)
 

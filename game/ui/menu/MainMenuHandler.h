@@ -4,8 +4,9 @@
 
 namespace game {
 
-// The main menu's controller. For now: the menu's start and the play button, which goes to
-// the loading scene.
+// The main menu's controller.
+// LATER: settings, skins and shop; only the menu's start and the play button (which goes to
+// the loading scene) are here.
 class MainMenuHandler : public engine::Component {
   SKEETER_TYPE(MainMenuHandler, engine::Component)
 
