@@ -72,7 +72,9 @@ bool TutorialRunning() {
 
 // LATER: a human whose state machine is chasing or attacking is never tracked; that comes
 // with the humans' state controller.
-bool HuntsTheMosquito(const Human&) { return false; }
+bool HuntsTheMosquito(const Human&) {
+  return false;
+}
 }  // namespace
 
 SKEETER_REGISTER(MosquitoBloodSuckingController) {
@@ -220,8 +222,8 @@ void MosquitoBloodSuckingController::FocusCompleted(BloodSuckingPoint* point,
   if (!humanTransform) return;
   Human* human = humanTransform->GetGameObject().GetComponent<Human>();
   if (!human) {
-    GetWorld().GetLog().Error("{}: the human '{}' has no Human component; landing ignored",
-                              Name(), humanTransform->GetGameObject().Name());
+    GetWorld().GetLog().Error("{}: the human '{}' has no Human component; landing ignored", Name(),
+                              humanTransform->GetGameObject().Name());
     return;
   }
   selectedHumanTransform = humanTransform;
@@ -241,7 +243,7 @@ void MosquitoBloodSuckingController::FocusCompleted(BloodSuckingPoint* point,
   point->ToggleIsMosquitoOnPoint(true);
   RunLog(*this, "mosquito", "landed",
          {{"human", humanTransform->GetGameObject().Name()}, {"point", point->Name()}});
-  StartRoutine(SettleOnPoint(), "SettleOnPoint");
+  StartRoutine(&MosquitoBloodSuckingController::SettleOnPoint);
 }
 
 engine::Routine MosquitoBloodSuckingController::SettleOnPoint() {
@@ -271,7 +273,8 @@ engine::Routine MosquitoBloodSuckingController::SettleOnPoint() {
     UI->ToggleMovementJoystick(true);
     UI->BindMovementJoystickToExiting(true, [this] { ExitFromSuckingBlood(); });
   }
-  if (LevelIndex() >= kFirstDangerLevel) Invoke("ShowDangerScreen", kDangerAfterSettling);
+  if (LevelIndex() >= kFirstDangerLevel)
+    Invoke(&MosquitoBloodSuckingController::ShowDangerScreen, kDangerAfterSettling);
 }
 
 void MosquitoBloodSuckingController::SetMovementLocked(bool locked) {
@@ -374,8 +377,9 @@ void MosquitoBloodSuckingController::ShowDangerScreen() {
 void MosquitoBloodSuckingController::GotHitByHumanWhileSucking() {
   if (!GetGameObject().ActiveInHierarchy()) return;
   PlayEffect([](const SoundsSO& s) { return s.SFX_Swat.Get(); });
-  if (auto* health = GetComponent<MosquitoHealthManager>()) health->ChangeHealth(kSwatDamage, "swat");
-  if (!_exitingFromSuckingPoint) StartRoutine(SwatThenLeave(), "SwatThenLeave");
+  if (auto* health = GetComponent<MosquitoHealthManager>())
+    health->ChangeHealth(kSwatDamage, "swat");
+  if (!_exitingFromSuckingPoint) StartRoutine(&MosquitoBloodSuckingController::SwatThenLeave);
 }
 
 engine::Routine MosquitoBloodSuckingController::SwatThenLeave() {
@@ -390,12 +394,12 @@ void MosquitoBloodSuckingController::ExitFromSuckingBlood() {
   if (_dummyMosquitoStatic) _dummyMosquitoStatic->ToggleCamera(false);
   _pressingSuckButton = false;
   _settled = false;
-  CancelInvoke("ShowDangerScreen");
+  CancelInvoke(&MosquitoBloodSuckingController::ShowDangerScreen);
   if (UI) {
     UI->ToggleSuckBloodButton(false);
     UI->BindMovementJoystickToExiting(false);
   }
-  StartRoutine(SuckingComplete(), "SuckingComplete");
+  StartRoutine(&MosquitoBloodSuckingController::SuckingComplete);
   TutorialEventHandler::Raise(&TutorialEventHandler::EOnFlyAway);
 }
 
@@ -416,7 +420,7 @@ engine::Routine MosquitoBloodSuckingController::SuckingComplete() {
 }
 
 void MosquitoBloodSuckingController::EndBloodSucking() {
-  StartRoutine(SafeWindow(), "SafeWindow");
+  StartRoutine(&MosquitoBloodSuckingController::SafeWindow);
   if (GameEventHandler* hub = GameEventHandler::Instance.Get()) hub->BloodSuckingFinished();
   TutorialEventHandler::Raise(&TutorialEventHandler::EOnBloodSuckingCompleted);
   _focusingOnHuman = false;

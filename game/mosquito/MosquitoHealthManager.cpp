@@ -63,7 +63,9 @@ void MosquitoHealthManager::UpdateHealthUI() {
   HealthFillBar->SetFillAmount(std::clamp(CurrentHealth / MaxHealth, 0.0f, 1.0f));
 }
 
-void MosquitoHealthManager::FixedUpdate() { DeductHealthConstantly(); }
+void MosquitoHealthManager::FixedUpdate() {
+  DeductHealthConstantly();
+}
 
 void MosquitoHealthManager::DeductHealthConstantly() {
   if (_IsShieldActive) return;
@@ -132,7 +134,7 @@ engine::Routine MosquitoHealthManager::DieAfterTime(float time) {
 }
 
 void MosquitoHealthManager::OnFrogCaughtMosquito() {
-  StartRoutine(DieAfterTime(kFrogDeathDelay), "DieAfterTime");
+  StartRoutine(&MosquitoHealthManager::DieAfterTime, kFrogDeathDelay);
 }
 
 }  // namespace game

@@ -98,7 +98,7 @@ void MosquitoUIController::Start() {
     hub->EOnHumanInvestigationStarted.Add(this, &MosquitoUIController::ShowSuspenseImage);
     hub->EOnRevive.Add(this, &MosquitoUIController::ShowControls);
   }
-  StartRoutine(ActivateJoystick(), "ActivateJoystick");
+  StartRoutine(&MosquitoUIController::ActivateJoystick);
   SetProgressBar(0);
 }
 
@@ -190,14 +190,18 @@ void MosquitoUIController::EnableFocusImage(bool status) {
   }
 }
 
-void MosquitoUIController::ToggleFocusButton(bool active) { SetActive(focusButton, active); }
+void MosquitoUIController::ToggleFocusButton(bool active) {
+  SetActive(focusButton, active);
+}
 
 void MosquitoUIController::ToggleSuckBloodButton(bool active) {
   SetActive(SuckBloodButton, active);
   SetActive(SuckBloodButtonForTutorial, active);
 }
 
-void MosquitoUIController::ToggleFillBloodButton(bool active) { SetActive(FillBloodButton, active); }
+void MosquitoUIController::ToggleFillBloodButton(bool active) {
+  SetActive(FillBloodButton, active);
+}
 
 void MosquitoUIController::TogglePickupButton(bool status) {
   SetActive(PickupButton, status);
@@ -246,7 +250,9 @@ void MosquitoUIController::ListenForStickPush() {
   }
 }
 
-void MosquitoUIController::ShowControls() { SetActive(controlsCanvas, true); }
+void MosquitoUIController::ShowControls() {
+  SetActive(controlsCanvas, true);
+}
 
 void MosquitoUIController::HideControls() {
   SetActive(movementJoystick, false);
@@ -269,9 +275,13 @@ void MosquitoUIController::FadeOverlay(engine::Image* image) {
       });
 }
 
-void MosquitoUIController::ShowSwatTextureImage() { FadeOverlay(swatTextureImage.Get()); }
+void MosquitoUIController::ShowSwatTextureImage() {
+  FadeOverlay(swatTextureImage.Get());
+}
 
-void MosquitoUIController::ShowFireTextureImage() { FadeOverlay(ImageOn(SprayTexture)); }
+void MosquitoUIController::ShowFireTextureImage() {
+  FadeOverlay(ImageOn(SprayTexture));
+}
 
 void MosquitoUIController::ShowTextureImage(int index) {
   SetActive(RedDamagePanel, true);
@@ -282,12 +292,16 @@ void MosquitoUIController::ShowTextureImage(int index) {
   }
 }
 
-void MosquitoUIController::ToggleSmokeTexture(bool status) { SetActive(SmokeTexture, status); }
+void MosquitoUIController::ToggleSmokeTexture(bool status) {
+  SetActive(SmokeTexture, status);
+}
 
 void MosquitoUIController::ToggleElectricTexture(bool status) {
   SetActive(ElectricTexture, status);
 }
 
-void MosquitoUIController::ShowSuspenseImage() { SetActive(SuspensePanel, true); }
+void MosquitoUIController::ShowSuspenseImage() {
+  SetActive(SuspensePanel, true);
+}
 
 }  // namespace game

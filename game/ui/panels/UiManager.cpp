@@ -29,7 +29,7 @@ void UiManager::Awake() {
 }
 
 void UiManager::LevelComplete(float delay) {
-  Invoke("LevelComplete", delay);
+  Invoke(&UiManager::LevelComplete, delay);
 }
 
 void UiManager::LevelComplete() {
@@ -46,7 +46,7 @@ void UiManager::LevelComplete() {
 
 void UiManager::LevelFail(float delay) {
   GetWorld().GetTime().SetTimeScale(kFailingTimeScale);
-  Invoke("LevelFail", delay);
+  Invoke(&UiManager::LevelFail, delay);
 }
 
 void UiManager::LevelFail() {
