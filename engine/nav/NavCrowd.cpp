@@ -264,12 +264,27 @@ void NavCrowd::FollowPath(Agent& agent, const dtPolyRef* polys, int polyCount, d
   ag->ncorners = 0;
 }
 
-bool NavCrowd::SetDestination(NavAgentId id, Vec3 point) {
+bool NavCrowd::SetDestination(NavAgentId id, Vec3 point, float snapRadius) {
   Agent* agent = Find(id);
-  return agent && PlanPath(*agent, point);
+  return agent && PlanPath(*agent, point, snapRadius);
 }
 
-bool NavCrowd::PlanPath(Agent& agent, Vec3 point) {
+dtPolyRef NavCrowd::FindTarget(const Agent& agent, Vec3 point, float snapRadius, Vec3& onMesh) {
+  const dtQueryFilter* filter = _crowd->getFilter(CrowdAgent(agent)->params.queryFilterType);
+  dtNavMeshQuery& query = *_mesh.DetourQuery();
+  Vec3 extents = _mesh.SnapExtents();
+  dtPolyRef ref = 0;
+  if (_mesh.Reaches(point, extents))
+    query.findNearestPoly(&point.x, &extents.x, filter, &ref, &onMesh.x);
+  if (ref || !(snapRadius > 0.0f)) return ref;
+  // Further off (a task spot over a bed's footprint): the nearest mesh point in the radius.
+  auto nearest = _mesh.FindNearestPoint(point, snapRadius, agent.params.areaMask);
+  if (!nearest) return 0;
+  query.findNearestPoly(&nearest->x, &extents.x, filter, &ref, &onMesh.x);
+  return ref;
+}
+
+bool NavCrowd::PlanPath(Agent& agent, Vec3 point, float snapRadius) {
   agent.status = NavPathStatus::Invalid;
   agent.givingWayFor = 0.0f;
   dtCrowdAgent* ag = CrowdAgent(agent);
@@ -279,11 +294,8 @@ bool NavCrowd::PlanPath(Agent& agent, Vec3 point) {
   }
   const dtQueryFilter* filter = _crowd->getFilter(ag->params.queryFilterType);
   dtNavMeshQuery& query = *_mesh.DetourQuery();
-  Vec3 extents = _mesh.SnapExtents();
-  dtPolyRef targetRef = 0;
   Vec3 target;
-  if (_mesh.Reaches(point, extents))
-    query.findNearestPoly(&point.x, &extents.x, filter, &targetRef, &target.x);
+  dtPolyRef targetRef = FindTarget(agent, point, snapRadius, target);
   dtPolyRef startRef = ag->corridor.getFirstPoly();
   if (!targetRef || !startRef) {
     DropPath(agent);
@@ -297,13 +309,18 @@ bool NavCrowd::PlanPath(Agent& agent, Vec3 point) {
     DropPath(agent);
     return false;
   }
-  if (polys[polyCount - 1] != targetRef) {
-    DropPath(agent);
-    agent.status = NavPathStatus::Partial;
-    return false;
-  }
   agent.status = NavPathStatus::Complete;
+  if (polys[polyCount - 1] != targetRef) {
+    // Cut off from it: walk to the reachable point closest to it.
+    targetRef = polys[polyCount - 1];
+    Vec3 closest = target;
+    query.closestPointOnPoly(targetRef, &target.x, &closest.x, nullptr);
+    target = closest;
+    agent.status = NavPathStatus::Partial;
+  }
   agent.destination = target;
+  agent.requested = point;
+  agent.snapRadius = snapRadius;
   agent.hasDestination = true;
   agent.arrived = false;
   agent.checkpoint = ToVec3(ag->npos);
@@ -576,7 +593,7 @@ void NavCrowd::GiveWay(Agent& agent, const Agent& other) {
 
 void NavCrowd::EndGivingWay(Agent& agent) {
   agent.givingWayFor = 0.0f;
-  PlanPath(agent, agent.destination);
+  PlanPath(agent, agent.requested, agent.snapRadius);
 }
 
 void NavCrowd::TurnTowardsVelocity(Agent& agent, float dt) {

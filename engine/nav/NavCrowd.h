@@ -32,8 +32,11 @@ class NavCrowd {
   bool IsValid(NavAgentId id) const;
   int AgentCount() const { return _aliveCount; }
 
-  // False, with the agent left standing where it is, when no complete path leads there.
-  bool SetDestination(NavAgentId id, Vec3 point);
+  // A point off the mesh is moved to the nearest mesh point within `snapRadius` (and the
+  // snap extents); one the agent cannot reach is replaced by the reachable point closest to
+  // it (a partial path). False, with the agent left standing, when there is no mesh near
+  // enough or no path at all.
+  bool SetDestination(NavAgentId id, Vec3 point, float snapRadius = 0.0f);
   void ResetPath(NavAgentId id);
   // Of the last SetDestination.
   NavPathStatus PathStatus(NavAgentId id) const;
@@ -82,7 +85,9 @@ class NavCrowd {
     bool hasDestination = false;
     bool arrived = false;
     NavPathStatus status = NavPathStatus::Invalid;
-    Vec3 destination{0.0f};
+    Vec3 destination{0.0f};  // on the mesh: where it walks to
+    Vec3 requested{0.0f};    // as asked, for planning again
+    float snapRadius = 0.0f;
     Vec3 meshPosition{0.0f};  // kept while disabled
     Vec3 forward = kForward;
     Vec3 checkpoint{0.0f};  // where it was when the progress window began
@@ -99,7 +104,9 @@ class NavCrowd {
   bool JoinCrowd(Agent& agent, Vec3 meshPosition);
   void LeaveCrowd(Agent& agent);
   void DropPath(Agent& agent);
-  bool PlanPath(Agent& agent, Vec3 point);
+  bool PlanPath(Agent& agent, Vec3 point, float snapRadius);
+  // The mesh polygon for a destination, and the destination moved onto it; 0 when none.
+  unsigned int FindTarget(const Agent& agent, Vec3 point, float snapRadius, Vec3& onMesh);
   void FollowPath(Agent& agent, const unsigned int* polys, int polyCount, unsigned int targetRef,
                   Vec3 target);
   void ApplySpeedLimit(Agent& agent);
@@ -130,7 +137,8 @@ class NavCrowd {
 // Built on Detour's crowd, with these additions:
 // - Paths are searched when SetDestination is called, not queued over later frames, so the
 //   answer (complete, partial, invalid) is known at once and the agent starts walking on the
-//   next Update. Only complete paths are followed.
+//   next Update. A partial path is followed to its end, the reachable point closest to the
+//   destination, where the agent arrives; PathStatus tells it from a complete one.
 // - Arrival: Detour has none. An agent has arrived once the rest of its path is within its
 //   stopping distance (at least kArrivalTolerance); it then stops dead. Before that its speed
 //   is capped so that, braking at its acceleration, it comes to rest at that distance

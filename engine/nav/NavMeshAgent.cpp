@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -26,6 +27,7 @@ SKEETER_REGISTER(NavMeshAgent) {
       .Field("avoidancePriority", &NavMeshAgent::avoidancePriority)
       .Field("areaMask", &NavMeshAgent::areaMask)
       .Field("updateRotation", &NavMeshAgent::updateRotation)
+      .Field("destinationSnapRadius", &NavMeshAgent::destinationSnapRadius)
       .Method("ResetPath", &NavMeshAgent::ResetPath)
       .Method("SetStopped", &NavMeshAgent::SetStopped);
 }
@@ -187,8 +189,9 @@ void NavMeshAgent::TurnTowards(Vec3 velocity, float dt) {
 // ---- The game's side
 
 bool NavMeshAgent::Plan(Vec3 point) {
-  bool planned = _crowd->SetDestination(_id, point);
+  bool planned = _crowd->SetDestination(_id, point, destinationSnapRadius);
   _status = _crowd->PathStatus(_id);
+  _planFailed = !planned;
   if (!planned) _hasDestination = false;
   return planned;
 }
@@ -199,6 +202,7 @@ bool NavMeshAgent::SetDestination(Vec3 point) {
                               NavObjectPath(GetGameObject()), point.x, point.y, point.z);
     ResetPath();
     _status = NavPathStatus::Invalid;
+    _planFailed = true;
     return false;
   }
   if (!IsActiveAndEnabled()) {
@@ -213,6 +217,7 @@ bool NavMeshAgent::SetDestination(Vec3 point) {
   }
   if (!IsOnNavMesh()) {
     ReportOffMesh("cannot walk to a destination");
+    _planFailed = true;
     return false;
   }
   _hasDestination = true;
@@ -229,6 +234,7 @@ Vec3 NavMeshAgent::Destination() const {
 
 void NavMeshAgent::ResetPath() {
   _hasDestination = false;
+  _planFailed = false;
   if (IsOnNavMesh()) _crowd->ResetPath(_id);
 }
 
@@ -245,8 +251,13 @@ NavPathStatus NavMeshAgent::PathStatus() const {
 }
 
 float NavMeshAgent::RemainingDistance() const {
+  if (_planFailed) return std::numeric_limits<float>::infinity();
   if (IsOnNavMesh()) return _crowd->RemainingDistance(_id);
   return PathPending() ? glm::distance(GetTransform().Position(), _destination) : 0.0f;
+}
+
+bool NavMeshAgent::HasArrived() const {
+  return IsOnNavMesh() && _crowd->HasArrived(_id);
 }
 
 void NavMeshAgent::SetStopped(bool stopped) {
@@ -278,6 +289,7 @@ bool NavMeshAgent::Warp(Vec3 point) {
     return false;
   }
   _hasDestination = false;
+  _planFailed = false;
   if (IsOnNavMesh()) {
     if (!_crowd->Warp(_id, point)) return false;  // the crowd warned; it stays
     _status = _crowd->PathStatus(_id);

@@ -28,10 +28,15 @@ class NavMeshAgent : public Component {
   int avoidancePriority = 50;
   int areaMask = kNavAllAreas;
   bool updateRotation = true;  // off: the game turns the object itself
+  // A destination off the mesh (a task spot over a bed) is moved to the nearest mesh point
+  // within this distance.
+  float destinationSnapRadius = 2.0f;
 
-  // False, with the agent left standing, when no complete path leads there (PathStatus says
-  // why) or when the agent is disabled or off the mesh. Before any mesh is built it is kept
-  // and planned once one is (true then).
+  // True when it walks there: by a complete path, or by a partial one to the reachable point
+  // closest to it (PathStatus says which). False, with the agent left standing, when there is
+  // no mesh within destinationSnapRadius of it or no path at all (PathStatus Invalid,
+  // RemainingDistance infinite, never HasArrived), or when the agent is disabled or off the
+  // mesh. Before any mesh is built it is kept and planned once one is (true then).
   bool SetDestination(Vec3 point);
   // Where it is going, moved onto the mesh once planned; its own position without one.
   Vec3 Destination() const;
@@ -40,8 +45,11 @@ class NavMeshAgent : public Component {
   // Only while a destination waits for the first mesh; paths are planned at once otherwise.
   bool PathPending() const;
   NavPathStatus PathStatus() const;
-  // Along the path (0 once arrived or without one; straight-line while pending).
+  // Along the path (0 once arrived or without one; straight-line while pending; infinite
+  // after a destination that could not be planned).
   float RemainingDistance() const;
+  // Reached the end of the path of its last SetDestination.
+  bool HasArrived() const;
 
   bool IsStopped() const { return _stopped; }
   void SetStopped(bool stopped);
@@ -83,8 +91,9 @@ class NavMeshAgent : public Component {
   bool _hasDestination = false;  // wanted, planned or waiting for a mesh
   Vec3 _destination{0.0f};
   NavPathStatus _status = NavPathStatus::Invalid;
-  Vec3 _written{0.0f};    // the position it last gave the transform
-  bool _offMesh = false;  // could not join this crowd; retried once the transform moves
+  bool _planFailed = false;  // the last destination could not be planned
+  Vec3 _written{0.0f};       // the position it last gave the transform
+  bool _offMesh = false;     // could not join this crowd; retried once the transform moves
   Vec3 _offMeshAt{0.0f};
   bool _offMeshReported = false;
 };

@@ -100,16 +100,21 @@ TEST_P(NavCrowdArrivalTest, WalksAroundTheBoxAndStopsWithinStoppingDistance) {
 
 INSTANTIATE_TEST_SUITE_P(StoppingDistances, NavCrowdArrivalTest, ::testing::Values(0.0f, 1.5f));
 
+TEST_F(NavCrowdTest, ACutOffDestinationIsWalkedToTheClosestReachablePoint) {
+  NavAgentId id = _crowd->AddAgent({-3, 0, -3}, Walker());
+  ASSERT_TRUE(_crowd->SetDestination(id, TestRoom::kIslandCenter));
+  EXPECT_EQ(_crowd->PathStatus(id), NavPathStatus::Partial);
+  EXPECT_TRUE(_crowd->HasPath(id));
+  for (int i = 0; i < 1200 && !_crowd->HasArrived(id); ++i) _crowd->Update(kDt);
+  ASSERT_TRUE(_crowd->HasArrived(id));
+  Vec3 end = _crowd->Position(id);
+  EXPECT_GT(end.x, 4.0f) << "stopped short of the room's edge nearest the island";
+}
+
 TEST_F(NavCrowdTest, UnreachableDestinationLeavesTheAgentWhereItIs) {
   NavAgentId id = _crowd->AddAgent({-3, 0, -3}, Walker());
   ASSERT_TRUE(_crowd->IsValid(id));
   Vec3 start = _crowd->Position(id);
-
-  EXPECT_FALSE(_crowd->SetDestination(id, TestRoom::kIslandCenter));
-  EXPECT_EQ(_crowd->PathStatus(id), NavPathStatus::Partial);
-  EXPECT_FALSE(_crowd->HasPath(id));
-  Run(1.0f);
-  EXPECT_LT(glm::distance(_crowd->Position(id), start), 1e-4f);
 
   for (Vec3 nowhere : {Vec3(3, 40, 3), Vec3(3, 0, 1e30f)}) {
     EXPECT_FALSE(_crowd->SetDestination(id, nowhere));

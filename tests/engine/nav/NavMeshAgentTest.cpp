@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "NavSceneFixture.h"
 #include "NavTestSupport.h"
@@ -96,8 +97,8 @@ struct UnreachableCase {
 };
 
 const UnreachableCase kUnreachable[] = {
-    {"Island", {20, 0, 0}, NavPathStatus::Partial},
     {"HighAbove", {-3, 40, -3}, NavPathStatus::Invalid},
+    {"BeyondTheSnapRadius", {-3, 0, 9}, NavPathStatus::Invalid},
     {"NotANumber", {NAN, 0, 0}, NavPathStatus::Invalid},
 };
 
@@ -115,6 +116,8 @@ TEST_P(NavAgentUnreachableTest, LeavesTheAgentWhereItIs) {
   EXPECT_FALSE(agent->SetDestination(GetParam().destination));
   EXPECT_EQ(agent->PathStatus(), GetParam().status);
   EXPECT_FALSE(agent->HasPath());
+  EXPECT_FALSE(agent->HasArrived());  // a failure never reads as arrival
+  EXPECT_EQ(agent->RemainingDistance(), std::numeric_limits<float>::infinity());
   scene.Run(1.0f);
   // Brakes from 2 m/s at 8 m/s^2: a quarter metre.
   EXPECT_LT(FlatDistance(agent->GetTransform().Position(), start), 0.27f) << "only braked";
@@ -124,6 +127,41 @@ TEST_P(NavAgentUnreachableTest, LeavesTheAgentWhereItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, NavAgentUnreachableTest, ::testing::ValuesIn(kUnreachable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OffMeshCase {
+  const char* name;
+  Vec3 destination;
+  NavPathStatus status;
+  Vec3 expectedEnd;  // roughly, on the floor
+};
+
+const OffMeshCase kOffMesh[] = {
+    // Inside the box's footprint, 1.4 m from the mesh: moved to the box's side.
+    {"OverAnObstacle", {-0.2f, 0, 0}, NavPathStatus::Complete, {-1.4f, 0, 0}},
+    // Beside the room's edge, 1.5 m off the floor: moved onto the floor's edge.
+    {"BesideTheRoom", {-3, 0, 6}, NavPathStatus::Complete, {-3, 0, 4.6f}},
+    // On the island nobody can walk to: as close as the room lets it.
+    {"OnTheIsland", {20, 0, 0}, NavPathStatus::Partial, {4.6f, 0, 0}},
+};
+
+class NavAgentOffMeshTest : public ::testing::TestWithParam<OffMeshCase> {};
+
+TEST_P(NavAgentOffMeshTest, WalksToTheNearestPointItCanReachAndArrives) {
+  NavScene scene;
+  scene.Frame();
+  NavMeshAgent* agent = scene.AddAgent({-3, 0, -3});
+  scene.Frame();
+  ASSERT_TRUE(agent->SetDestination(GetParam().destination)) << scene.Errors();
+  EXPECT_EQ(agent->PathStatus(), GetParam().status);
+  EXPECT_TRUE(agent->HasPath());
+  EXPECT_FALSE(agent->HasArrived());
+  ASSERT_TRUE(scene.RunUntil([&] { return agent->HasArrived(); }));
+  EXPECT_LT(FlatDistance(agent->GetTransform().Position(), GetParam().expectedEnd), 0.5f);
+  EXPECT_EQ(agent->RemainingDistance(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, NavAgentOffMeshTest, ::testing::ValuesIn(kOffMesh),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMeshAgentTest, DestinationSetBeforeTheBakeIsWalkedOnceBuilt) {
