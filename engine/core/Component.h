@@ -153,6 +153,7 @@ class Component : public Object {
   bool _destroyQueued = false;
   bool _leaving = false;  // being freed in this sweep
   unsigned _wants = kWantsFixedUpdate | kWantsUpdate | kWantsLateUpdate;
+  int _order = 0;  // its type's execution order
 };
 
 // ---- Typed calls

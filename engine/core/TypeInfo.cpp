@@ -20,6 +20,13 @@ const char* ArgKindName(ArgKind kind) {
   return "none";
 }
 
+int TypeInfo::ExecutionOrder() const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    if (t->_hasExecutionOrder) return t->_executionOrder;
+  }
+  return 0;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->_base) {
     if (t == &other) return true;

@@ -60,6 +60,13 @@ class TypeInfo {
   // bits) that type defines itself; objects of an unregistered subclass get every update.
   const std::type_info* CppType() const { return _cppType; }
   unsigned OwnUpdates() const { return _ownUpdates; }
+  // Components of a lower order wake, start and update before those of a higher one; the
+  // default, 0, keeps the order objects come in. Inherited unless a type sets its own.
+  int ExecutionOrder() const;
+  void SetExecutionOrder(int order) {
+    _executionOrder = order;
+    _hasExecutionOrder = true;
+  }
   void SetCppType(const std::type_info& type, unsigned ownUpdates) {
     _cppType = &type;
     _ownUpdates = ownUpdates;
@@ -84,6 +91,8 @@ class TypeInfo {
   const TypeInfo* _base;
   const std::type_info* _cppType = nullptr;
   unsigned _ownUpdates = ~0u;
+  int _executionOrder = 0;
+  bool _hasExecutionOrder = false;
   std::function<std::unique_ptr<Object>()> _factory;
   std::vector<MethodInfo> _methods;
   std::vector<RoutineMethodInfo> _routines;

@@ -69,6 +69,12 @@ class TypeBuilder {
         [](const void* p) { return static_cast<const T*>(static_cast<const Object*>(p)); }));
     return *this;
   }
+  // For the few components others rely on in their Awake (event hubs): a negative order
+  // wakes them first.
+  TypeBuilder& ExecutionOrder(int order) {
+    _info.SetExecutionOrder(order);
+    return *this;
+  }
   TypeBuilder& Routine(std::string name, engine::Routine (T::*m)()) {
     _info.AddRoutine(
         {std::move(name), [m](Object& o) { return (static_cast<T&>(o).*m)(); }, MethodKey::Of(m)});

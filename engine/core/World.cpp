@@ -72,10 +72,22 @@ void World::JoinNewcomers() {
   for (Component* c : joining) {
     if (c->_leaving) continue;
     c->_wants = UpdatesOf(*c);
-    if (c->_wants & Component::kWantsFixedUpdate) _fixedList.push_back(c);
-    if (c->_wants & Component::kWantsUpdate) _updateList.push_back(c);
-    if (c->_wants & Component::kWantsLateUpdate) _lateList.push_back(c);
+    if (c->_wants & Component::kWantsFixedUpdate) InsertByOrder(_fixedList, c);
+    if (c->_wants & Component::kWantsUpdate) InsertByOrder(_updateList, c);
+    if (c->_wants & Component::kWantsLateUpdate) InsertByOrder(_lateList, c);
   }
+}
+
+void World::InsertByOrder(std::vector<Component*>& list, Component* c) {
+  // After every component of the same or a lower order: arrival order within one order.
+  if (list.empty() || list.back()->_order <= c->_order) {
+    list.push_back(c);
+    return;
+  }
+  auto at =
+      std::upper_bound(list.begin(), list.end(), c->_order,
+                       [](int order, const Component* other) { return order < other->_order; });
+  list.insert(at, c);
 }
 
 unsigned World::UpdatesOf(const Component& c) {
@@ -88,6 +100,8 @@ void World::RunPendingStarts() {
   // Components enabled by a Start wait for the next frame's turn.
   auto pending = std::move(_pendingStart);
   _pendingStart.clear();
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const Component* a, const Component* b) { return a->_order < b->_order; });
   for (Component* c : pending) {
     if (c->_leaving) continue;
     c->_startQueued = false;
@@ -280,6 +294,7 @@ void World::SetRootIndex(GameObject& object, int index) {
 // Lifecycle
 
 void World::OnComponentAdded(Component& c) {
+  c._order = c.GetType().ExecutionOrder();
   _newcomers.push_back(&c);
   GameObject& o = c.GetGameObject();
   if (!o._activeInHierarchy) return;  // wakes when the object is first activated
@@ -384,10 +399,30 @@ void World::EndActivationBatch() {
   if (--_deferDepth > 0) return;
   auto deferred = std::move(_deferred);
   _deferred.clear();
+  WakeEarlyComponents(deferred);
   for (auto& ref : deferred) {
     GameObject* o = ref.Get();
     if (!o) continue;
     for (size_t i = 0; i < o->_components.size(); ++i) ActivateComponent(*o->_components[i]);
+  }
+}
+
+void World::WakeEarlyComponents(const std::vector<Ref<GameObject>>& objects) {
+  // Components with a negative execution order wake before the rest of the batch, lowest
+  // first, wherever they sit in the scene.
+  std::vector<Ref<Component>> early;
+  for (const auto& ref : objects) {
+    if (GameObject* o = ref.Get()) {
+      for (const auto& c : o->_components) {
+        if (c->_order < 0) early.emplace_back(c.get());
+      }
+    }
+  }
+  std::stable_sort(
+      early.begin(), early.end(),
+      [](const Ref<Component>& a, const Ref<Component>& b) { return a->_order < b->_order; });
+  for (const auto& ref : early) {
+    if (Component* c = ref.Get()) ActivateComponent(*c);
   }
 }
 

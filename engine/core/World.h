@@ -136,6 +136,8 @@ class World {
   void RunPendingStarts();
   void RunFixedSteps();
   void CallEach(std::vector<Component*>& list, const char* callback, void (Component::*fn)());
+  static void InsertByOrder(std::vector<Component*>& list, Component* c);
+  void WakeEarlyComponents(const std::vector<Ref<GameObject>>& objects);
   static unsigned UpdatesOf(const Component& c);
   void SweepDestroyed();
   void RetireTree(GameObject& root);

@@ -4,7 +4,9 @@ namespace game {
 
 engine::Ref<GameEventHandler> GameEventHandler::Instance;
 
-SKEETER_REGISTER(GameEventHandler) {}
+SKEETER_REGISTER(GameEventHandler) {
+  t.ExecutionOrder(-100);  // awake before any gameplay object subscribes to it
+}
 
 void GameEventHandler::Awake() {
   if (!Instance) Instance = this;
