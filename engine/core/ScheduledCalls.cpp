@@ -120,6 +120,21 @@ ScheduledCalls::Call* ScheduledCalls::NextDue(double now, uint64_t lastOrder) {
   return next;
 }
 
+bool ScheduledCalls::Run(const std::function<void()>& fn, const std::string& method,
+                         const Object* owner) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    _log.Error("Scheduled call '{}' threw: {}", method, e.what());
+    if (owner && onThrow) onThrow(*owner, e.what());
+  } catch (...) {
+    _log.Error("Scheduled call '{}' threw an exception of unknown type", method);
+    if (owner && onThrow) onThrow(*owner, "an exception of unknown type");
+  }
+  return false;
+}
+
 void ScheduledCalls::RunDue() {
   double now = _time.GameTime();
   // Calls scheduled by a call wait for the next frame; earlier due times run first, and a
@@ -131,7 +146,11 @@ void ScheduledCalls::RunDue() {
       it->cancelled = true;
       continue;
     }
-    std::function<void()> fn = it->fn;  // the vector may change during the call
+    // The vector may change during the call: keep what is needed.
+    std::function<void()> fn = it->fn;
+    std::string method = it->method.empty() ? "(function)" : it->method;
+    const Object* owner = it->owner;
+    uint64_t order = it->order;
     if (it->repeat > 0) {
       it->due += it->repeat;
       if (++it->runsThisFrame >= kMaxRepeatsPerFrame && it->due <= now + kDueSlack) {
@@ -140,7 +159,12 @@ void ScheduledCalls::RunDue() {
     } else {
       it->cancelled = true;
     }
-    if (fn) fn();
+    if (fn && !Run(fn, method, owner)) {
+      // A repeating call that threw once would throw every time: it ends here.
+      for (auto& c : _calls) {
+        if (c.order == order) c.cancelled = true;
+      }
+    }
   }
   std::erase_if(_calls, [](const Call& c) { return c.cancelled; });
 }

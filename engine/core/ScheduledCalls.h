@@ -25,6 +25,10 @@ class ScheduledCalls {
 
   ScheduledCalls(const Time& time, Log& log) : _time(time), _log(log) {}
 
+  // Told when a call throws (after the error is logged), with the call's owner; the world
+  // switches that component off.
+  std::function<void(const Object& owner, std::string_view error)> onThrow;
+
   // False (and an error naming the type and method) when the owner has no such method that
   // takes no argument, or the delay or rate is not a finite number.
   bool ScheduleMethod(Object& owner, std::string_view method, float delay, float repeatRate = 0);
@@ -62,6 +66,8 @@ class ScheduledCalls {
   };
 
   bool CheckTiming(std::string_view what, float delay, float repeatRate) const;
+  // False when the call threw (logged, and the owner told through onThrow).
+  bool Run(const std::function<void()>& fn, const std::string& method, const Object* owner);
   Call* NextDue(double now, uint64_t lastOrder);
 
   const Time& _time;

@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
@@ -16,6 +19,9 @@ World::World(WorldOptions options)
       _routines(_time, _log),
       _calls(_time, _log) {
   _log.SetEchoToStderr(options.echoLogToStderr);
+  _calls.onThrow = [this](const Object& owner, std::string_view) {
+    if (auto* c = dynamic_cast<Component*>(const_cast<Object*>(&owner))) SwitchOff(*c);
+  };
 }
 
 World::~World() {
@@ -152,13 +158,36 @@ void World::Guarded(Component& c, const char* callback, F&& call) {
 void World::CallbackThrew(Component& c, const char* callback, std::string_view error) {
   _log.Error("{} of {} on '{}' threw: {}; that component is switched off", callback,
              c.GetType().Name(), c.Name(), error);
+  SwitchOff(c);
+}
+
+void World::SwitchOff(Component& c) {
   if (!c._enabled || c._leaving) return;
   c._enabled = false;
   DeactivateComponent(c);
 }
 
+static std::string SystemName(const WorldSystem& system) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(typeid(system).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : typeid(system).name();
+  std::free(readable);
+  return name;
+}
+
 void World::ForEachSystem(void (WorldSystem::*phase)()) {
-  for (size_t i = 0; i < _systemOrder.size(); ++i) (_systemOrder[i]->*phase)();
+  for (size_t i = 0; i < _systemOrder.size(); ++i) {
+    // A throw from game code a system calls (a contact callback, a tween's completion) ends
+    // that system's phase for this frame, not the frame.
+    try {
+      (_systemOrder[i]->*phase)();
+    } catch (const std::exception& e) {
+      _log.Error("A callback run by {} threw: {}", SystemName(*_systemOrder[i]), e.what());
+    } catch (...) {
+      _log.Error("A callback run by {} threw an exception of unknown type",
+                 SystemName(*_systemOrder[i]));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -130,6 +130,7 @@ class World {
   template <class F>
   void Guarded(Component& c, const char* callback, F&& call);
   void CallbackThrew(Component& c, const char* callback, std::string_view error);
+  void SwitchOff(Component& c);
 
   // Frame phases
   void JoinNewcomers();

@@ -61,3 +61,43 @@ TEST(CallbackIsolation, AThrowSwitchesOffOnlyThatComponentAndTheFrameGoesOn) {
   }
   Thrower::throwIn.clear();
 }
+
+namespace {
+struct Alarm : engine::Component {
+  SKEETER_TYPE(Alarm, engine::Component)
+ public:
+  int rings = 0;
+  void Ring() {
+    ++rings;
+    throw std::runtime_error("bell cracked");
+  }
+};
+SKEETER_REGISTER(Alarm) {
+  t.Method("Ring", &Alarm::Ring);
+}
+
+// Runs a callback of the test's choosing in its Update, as a tween or physics system does.
+struct CallbackSystem : engine::WorldSystem {
+  using WorldSystem::WorldSystem;
+  std::function<void()> callback;
+  void Update() override {
+    if (callback) callback();
+  }
+};
+}  // namespace
+
+TEST(CallbackIsolation, ScheduledCallsAndSystemCallbacksAreIsolatedToo) {
+  World world = QuietWorld();
+  LogCapture log(world.GetLog());
+  auto* alarm = world.CreateObject("a")->AddComponent<Alarm>();
+  alarm->InvokeRepeating("Ring", 0, 0.02f);
+  world.GetSystem<CallbackSystem>().callback = [] { throw std::runtime_error("tween done"); };
+  auto* counter = world.CreateObject("c")->AddComponent<Counter>();
+  world.RunFrame(0.02);
+  world.RunFrame(0.02);
+  EXPECT_EQ(counter->updates, 2);
+  EXPECT_FALSE(alarm->Enabled());
+  EXPECT_EQ(alarm->rings, 1);  // a repeating call that threw ends
+  EXPECT_TRUE(log.Contains("Scheduled call 'Ring' threw: bell cracked"));
+  EXPECT_TRUE(log.Contains("CallbackSystem threw: tween done"));
+}
