@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -100,15 +101,18 @@ void RoutineScheduler::Resume(Entry& e) {
   e.handle.resume();
   auto& promise = e.handle.promise();
   if (promise.error) {
+    std::string what = "an exception of unknown type";
     try {
       std::rethrow_exception(promise.error);
     } catch (const std::exception& ex) {
-      _log.Error("Routine '{}' stopped by an exception: {}", e.name, ex.what());
+      what = ex.what();
     } catch (...) {
-      _log.Error("Routine '{}' stopped by an exception", e.name);
     }
+    std::string type = e.owner ? e.owner->GetType().Name() : "no owner";
+    _log.Error("Routine '{}' of {} stopped by an exception: {}", e.name, type, what);
     promise.error = nullptr;
     Finish(e);
+    if (e.owner && onThrow) onThrow(*e.owner, what);
     return;
   }
   if (e.handle.done()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ class Time;
 class RoutineScheduler {
  public:
   RoutineScheduler(const Time& time, Log& log) : _time(time), _log(log) {}
+
+  // Told when a routine throws (after it is stopped and the error logged), with its owner;
+  // the world switches that component off.
+  std::function<void(const Object& owner, std::string_view error)> onThrow;
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -19,9 +19,11 @@ World::World(WorldOptions options)
       _routines(_time, _log),
       _calls(_time, _log) {
   _log.SetEchoToStderr(options.echoLogToStderr);
-  _calls.onThrow = [this](const Object& owner, std::string_view) {
+  auto switchOffOwner = [this](const Object& owner, std::string_view) {
     if (auto* c = dynamic_cast<Component*>(const_cast<Object*>(&owner))) SwitchOff(*c);
   };
+  _calls.onThrow = switchOffOwner;
+  _routines.onThrow = switchOffOwner;
 }
 
 World::~World() {

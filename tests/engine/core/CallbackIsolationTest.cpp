@@ -71,6 +71,10 @@ struct Alarm : engine::Component {
     ++rings;
     throw std::runtime_error("bell cracked");
   }
+  engine::Routine Chime() {
+    co_await engine::NextFrame{};
+    throw std::runtime_error("chime cracked");
+  }
 };
 SKEETER_REGISTER(Alarm) {
   t.Method("Ring", &Alarm::Ring);
@@ -100,4 +104,15 @@ TEST(CallbackIsolation, ScheduledCallsAndSystemCallbacksAreIsolatedToo) {
   EXPECT_EQ(alarm->rings, 1);  // a repeating call that threw ends
   EXPECT_TRUE(log.Contains("Scheduled call 'Ring' threw: bell cracked"));
   EXPECT_TRUE(log.Contains("CallbackSystem threw: tween done"));
+}
+
+TEST(CallbackIsolation, AThrowingRoutineStopsAndSwitchesOffItsComponent) {
+  World world = QuietWorld();
+  LogCapture log(world.GetLog());
+  auto* alarm = world.CreateObject("a")->AddComponent<Alarm>();
+  auto handle = alarm->StartRoutine(&Alarm::Chime);
+  world.RunFrame(0.02);
+  EXPECT_FALSE(alarm->IsRoutineRunning(handle));
+  EXPECT_FALSE(alarm->Enabled());
+  EXPECT_TRUE(log.Contains("of Alarm stopped by an exception: chime cracked"));
 }
