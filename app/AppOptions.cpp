@@ -86,6 +86,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
          "--graphics", [&o](const std::string& v) { o.lowGraphics = v == "low"; },
          "Graphics quality: high (default) or low (no shadows, for slow machines)")
       ->check(CLI::IsMember({"high", "low"}));
+  AddPath(cli, "--view", o.view,
+          "Show this model (models/Human.glb) turning under the scene light, its clips cycling");
+  cli.add_option("--clip", o.clip, "With --view: loop this clip of the model");
   cli.footer(ControlsHelp());
 }
 

@@ -27,6 +27,8 @@ struct AppOptions {
   bool pauseOnFocusLoss = true;
   bool failOnError = false;  // the runner exits 3 when any error line was logged
   bool lowGraphics = false;  // --graphics low: no shadow pass, for slow machines
+  std::string view;          // a model (asset path) for the viewer instead of the game
+  std::string clip;          // the viewer's one clip to loop; empty: cycle them all
 };
 
 // The command line's numbers must lie in these ranges (and be finite).

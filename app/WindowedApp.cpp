@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
+#include "app/ModelViewer.h"
 #include "app/automation/HeadlessRunner.h"
 #include "app/input/GameControllers.h"
 #include "app/input/InputMapper.h"
@@ -60,7 +61,11 @@ class WindowedGame {
     OpenAudio(_world);
     _world.GetSystem<engine::HapticsSystem>().SetBackend(
         std::make_unique<SdlHapticsBackend>(_pads));
-    _session.LoadContent(o, /*demoWhenEmpty=*/true);
+    if (o.view.empty()) {
+      _session.LoadContent(o, /*demoWhenEmpty=*/true);
+    } else {
+      BuildModelViewer(_world, o.view, o.clip);
+    }
   }
 
   // The frame loop, top to bottom.
