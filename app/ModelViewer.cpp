@@ -106,6 +106,7 @@ void BuildStage(SceneBuilder& b, engine::World& world, float radius, float reach
 bool BuildModelViewer(engine::World& world, const std::string& modelPath, const std::string& clip) {
   SceneBuilder b(world);
   engine::GameObject* stage = world.CreateObject("Turntable");
+  stage->GetTransform().SetEulerAngles({0, 180, 0});  // models face +z: show the front first
   auto* turntable = stage->AddComponent<ViewerTurntable>();
   turntable->title = modelPath;
   engine::Model* model =
@@ -115,7 +116,7 @@ bool BuildModelViewer(engine::World& world, const std::string& modelPath, const 
     engine::GameObject* root = engine::Instantiate(*model);
     box = MeshBox(*root);
     // Feet on the stage, centred on its axis.
-    root->GetTransform().SetParent(&stage->GetTransform());
+    root->GetTransform().SetParent(&stage->GetTransform(), false);
     root->GetTransform().SetLocalPosition({-box.center.x, -box.Min().y, -box.center.z});
     box.center = {0, box.extents.y, 0};
     turntable->clips = Animate(*root, *model, clip, world.GetLog());
@@ -123,7 +124,7 @@ bool BuildModelViewer(engine::World& world, const std::string& modelPath, const 
   }
   float radius = std::max(glm::length(box.extents), 0.05f);
   float fov = 40;
-  float stageRadius = radius * 0.8f;
+  float stageRadius = radius * 1.1f;  // wide enough to catch most of the shadow
   // The view holds the sphere around the model and the stage's rim, seen a little from above.
   float framed = std::max(radius, glm::length(engine::Vec2(stageRadius, box.center.y)));
   float distance = framed / std::sin(glm::radians(fov / 2)) * 1.05f;

@@ -38,12 +38,7 @@ app::Window* LitBenchWindow(std::string& error) {
   return window;
 }
 
-// The family's model once it is built, else the small test rig.
-std::string HumanModel() {
-  bool built =
-      std::filesystem::exists(std::filesystem::path(SKEETER_ASSETS_DIR) / "models/Human.glb");
-  return built ? "models/Human.glb" : "models/fixtures/TinyRig.glb";
-}
+constexpr const char* kHuman = "models/Human.glb";
 
 // Walks (or plays its first clip), each human at its own point of the cycle.
 void Animate(engine::GameObject& human, const engine::Model& model, float offset) {
@@ -79,7 +74,7 @@ struct LitRoom {
   }
 
   void AddHumans(engine::World& world) {
-    auto model = world.GetSystem<engine::AssetDatabase>().Load<engine::Model>(HumanModel());
+    auto model = world.GetSystem<engine::AssetDatabase>().Load<engine::Model>(kHuman);
     if (!model) return;
     const engine::Vec3 spots[] = {{-0.8f, 0, 2.2f}, {0.9f, 0, 2.8f}, {0.1f, 0, 4}};
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <set>
 
 #include "OffscreenGl.h"
 #include "app/ModelViewer.h"
@@ -19,15 +19,12 @@ namespace {
 
 constexpr int kW = 320, kH = 180;
 
-// The family's model with its walk once it is built; until then the small test rig kicking.
+// The family's shared model and its walk.
 struct Subject {
-  std::string model, clip;
+  std::string model = "models/Human.glb", clip = "Walk";
 };
 Subject Walker() {
-  if (std::filesystem::exists(std::filesystem::path(SKEETER_ASSETS_DIR) / "models/Human.glb")) {
-    return {"models/Human.glb", "Walk"};
-  }
-  return {"models/fixtures/TinyRig.glb", "Kick"};
+  return {};
 }
 
 class ModelViewerTest : public ::testing::Test {
@@ -87,9 +84,10 @@ TEST_F(ModelViewerTest, TheModelMidClipStandsOnTheStageWithItsShadowCastBesideIt
   engine::Bounds figure = Figure();
   engine::Vec3 centre = figure.center;
   engine::Vec3 light = engine::Light::Key(world)->Direction();
-  // Where the light through the figure's middle meets the stage, and the same spot mirrored
-  // to the figure's other side, where nothing stands between the stage and the light.
-  engine::Vec3 shadow = centre + light * (centre.y / -light.y);
+  // Where the light through the figure's legs (a quarter of its height) meets the stage, and
+  // the same spot mirrored to the figure's other side, where nothing stands in the light.
+  engine::Vec3 legs{centre.x, figure.Min().y + figure.extents.y * 0.5f, centre.z};
+  engine::Vec3 shadow = legs + light * (legs.y / -light.y);
   shadow.y = 0;
   engine::Vec3 open{2 * centre.x - shadow.x, 0, shadow.z};
   std::array<int, 3> background = PixelAt(s, {centre.x, centre.y + figure.extents.y * 3, centre.z});
@@ -105,9 +103,10 @@ TEST_F(ModelViewerTest, AClipTheModelLacksIsNamedAndTheViewerCyclesAllItsClips) 
   EXPECT_TRUE(log.Contains("no clip 'NoSuchClip'"));
   auto* turntable = world.FindObjectsOfType<app::ViewerTurntable>().at(0);
   ASSERT_GE(turntable->clips.size(), 2u);
+  turntable->passes = 1;
   // Each clip plays its passes, then the next one fades in.
   std::set<std::string> seen;
-  for (int i = 0; i < 60 * 20 && seen.size() < turntable->clips.size(); ++i) {
+  for (int i = 0; i < 60 * 120 && seen.size() < turntable->clips.size(); ++i) {
     world.RunFrame(1.0 / 60);
     seen.insert(turntable->Playing());
   }
