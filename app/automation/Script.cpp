@@ -14,6 +14,8 @@
 namespace app {
 
 namespace {
+// A wait-for gives up after a minute of frames at 60 per second unless told otherwise.
+constexpr long kDefaultWaitForFrames = 3600;
 
 using Kind = ScriptCommand::Kind;
 
@@ -60,6 +62,7 @@ class CommandReader {
   std::string Number(size_t at, double min, double max, const char* what, double& out) const;
   std::string Name(size_t at, const std::vector<std::string>& known, const char* what) const;
   std::string Wait(ScriptCommand& c) const;
+  std::string WaitFor(ScriptCommand& c) const;
   std::string Pair(ScriptCommand& c, double min, double max, const char* what) const;
 
   const std::vector<std::string>& _w;
@@ -97,6 +100,26 @@ std::string CommandReader::Wait(ScriptCommand& c) const {
   return {};
 }
 
+std::string CommandReader::WaitFor(ScriptCommand& c) const {
+  size_t argc = _w.size() - 1;
+  if (argc != 2 && argc != 3) {
+    return "'wait-for' takes a kind, a name and at most a frame count (wait-for mosquito landed "
+           "300)";
+  }
+  c.kind = Kind::WaitFor;
+  c.eventKind = _w[1];
+  c.name = _w[2];
+  c.frames = kDefaultWaitForFrames;
+  if (argc == 3) {
+    double frames = 0;
+    double max = static_cast<double>(OptionLimits::kMaxFrames);
+    if (auto e = Number(3, 1, max, "a frame count", frames); !e.empty()) return e;
+    if (frames != std::floor(frames)) return "a frame count must be whole: " + Quote(_w[3]);
+    c.frames = static_cast<long>(frames);
+  }
+  return {};
+}
+
 std::string CommandReader::Pair(ScriptCommand& c, double min, double max, const char* what) const {
   double a = 0, b = 0;
   if (auto e = Number(_w.size() - 2, min, max, what, a); !e.empty()) return e;
@@ -108,6 +131,7 @@ std::string CommandReader::Pair(ScriptCommand& c, double min, double max, const 
 std::string CommandReader::Read(ScriptCommand& c) {
   const std::string& verb = Verb();
   if (verb == "wait") return Wait(c);
+  if (verb == "wait-for") return WaitFor(c);
   if (verb == "timescale") {
     if (auto e = Need(1, "a scale (timescale 0)"); !e.empty()) return e;
     c.kind = Kind::TimeScale;
@@ -153,7 +177,7 @@ std::string CommandReader::Read(ScriptCommand& c) {
     return {};
   }
   return "unknown command " + Quote(verb) +
-         " (expected wait, axis, press, release, tap, click, load, screen or timescale)";
+         " (expected wait, wait-for, axis, press, release, tap, click, load, screen or timescale)";
 }
 
 }  // namespace

@@ -20,11 +20,13 @@ struct ScriptCommand {
     Click,
     Load,
     Screen,
-    TimeScale
+    TimeScale,
+    WaitFor
   };
   Kind kind = Kind::WaitFrames;
   int line = 0;
-  std::string name;       // axis, button, tap or scene name
+  std::string name;       // axis, button, tap or scene name; the awaited event's name
+  std::string eventKind;  // the awaited event's kind (wait-for)
   engine::Vec2 value{0};  // axis value, click point or screen size
   long frames = 0;
   double seconds = 0;  // a wait, or the time scale

@@ -10,11 +10,41 @@
 
 namespace app {
 
+ScriptPlayer::ScriptPlayer(const Script& script, engine::World& world, engine::Recorder& recorder)
+    : _script(script), _world(world), _recorder(recorder) {
+  _sink = _recorder.AddSink([this](const engine::RecordedEvent& e) {
+    if (_waitFor && e.kind == _waitFor->eventKind && e.name == _waitFor->name) _seen = true;
+  });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  _recorder.RemoveSink(_sink);
+}
+
 bool ScriptPlayer::Waiting() const {
-  return _framesLeft > 0 || (_until >= 0 && _world.GetTime().RealTime() + 1e-9 < _until);
+  return _framesLeft > 0 || (_until >= 0 && _world.GetTime().RealTime() + 1e-9 < _until) ||
+         (_waitFor && !_seen);
+}
+
+bool ScriptPlayer::WaitingForEvent() {
+  if (!_waitFor) return false;
+  if (_seen) {
+    _waitFor = nullptr;
+    _framesLeft = 0;
+    return false;
+  }
+  if (_framesLeft > 0) {
+    --_framesLeft;
+    return true;
+  }
+  _world.GetLog().Error("script line {}: wait-for {} {} saw nothing in {} frames", _waitFor->line,
+                        _waitFor->eventKind, _waitFor->name, _waitFor->frames);
+  _waitFor = nullptr;
+  return false;
 }
 
 bool ScriptPlayer::BeforeFrame() {
+  if (WaitingForEvent()) return true;
   if (_framesLeft > 0) {
     --_framesLeft;
     return true;
@@ -55,6 +85,11 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
     case Kind::Load:
       _world.GetSystem<engine::SceneManager>().LoadScene(c.name);
       break;
+    case Kind::WaitFor:
+      _waitFor = &c;
+      _seen = false;
+      _framesLeft = c.frames;
+      return true;
     case Kind::TimeScale:
       _world.GetTime().SetTimeScale(static_cast<float>(c.seconds));
       break;

@@ -16,8 +16,10 @@ namespace app {
 // not hold them.
 class ScriptPlayer {
  public:
-  ScriptPlayer(const Script& script, engine::World& world, engine::Recorder& recorder)
-      : _script(script), _world(world), _recorder(recorder) {}
+  ScriptPlayer(const Script& script, engine::World& world, engine::Recorder& recorder);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
   // Call before every frame. False once every command has been carried out and the last
   // wait is over.
@@ -31,6 +33,8 @@ class ScriptPlayer {
   // Carries out one command; true when it is a wait that begins now.
   bool Run(const ScriptCommand& c);
   void Click(const ScriptCommand& c);
+  // A wait-for that saw its event, or ran out of frames (an error in the log), is over.
+  bool WaitingForEvent();
 
   const Script& _script;
   engine::World& _world;
@@ -38,6 +42,9 @@ class ScriptPlayer {
   size_t _next = 0;
   long _framesLeft = 0;
   double _until = -1;  // real time a seconds wait ends at
+  const ScriptCommand* _waitFor = nullptr;
+  bool _seen = false;
+  int _sink = 0;
 };
 
 }  // namespace app

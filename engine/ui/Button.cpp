@@ -21,16 +21,25 @@ namespace {
 constexpr int kInputHolder = -100;
 }  // namespace
 
-void Button::Update() {
-  if (inputButton.empty()) return;
-  const auto& input = GetWorld().GetSystem<InputSystem>();
-  if (!_held && input.ButtonPressedThisFrame(inputButton) && IsInteractable()) {
+void Button::OnEnable() {
+  _inputListener = GetWorld().GetSystem<InputSystem>().Events().Add(
+      *this, [this](const InputEvent& e) { OnInput(e); });
+}
+
+void Button::OnDisable() {
+  if (_inputListener) GetWorld().GetSystem<InputSystem>().Events().Remove(_inputListener);
+  _inputListener = 0;
+  Release(_holder);
+}
+
+void Button::OnInput(const InputEvent& e) {
+  if (inputButton.empty() || e.name != inputButton) return;
+  if (e.kind == InputEventKind::Press && !_held && IsInteractable()) {
     _held = true;
     _holder = kInputHolder;
     onPress.Invoke();
-  } else if (_held && _holder == kInputHolder && !input.ButtonHeld(inputButton)) {
-    Release(kInputHolder);
-    if (IsInteractable()) onClick.Invoke();
+  } else if (e.kind == InputEventKind::Release && Release(kInputHolder) && IsInteractable()) {
+    onClick.Invoke();
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/CallList.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
+
+struct InputEvent;
 
 // A pressable element. A click is a pointer going down and coming up on the button. Hold
 // buttons use the press and release lists: press when a pointer goes down on it, release when
@@ -22,7 +25,8 @@ class Button : public PointerHandler {
   CallList onPress;
   CallList onRelease;
   // An input button ("Suck", "Fill") that holds this button like a finger while the button
-  // can be used, so keys and pad buttons reach on-screen controls; empty for none.
+  // can be used, so keys and pad buttons reach on-screen controls; empty for none. Its press
+  // and release act when the input arrives, before the frame's updates, as a touch does.
   std::string inputButton;
   CallList onPointerEnter;
   CallList onPointerExit;
@@ -37,14 +41,17 @@ class Button : public PointerHandler {
   void OnPointerCancel(int pointerId) override;
 
  protected:
-  void OnDisable() override { Release(_holder); }
-  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // Ends the hold of `pointerId`; true when it held the button.
   bool Release(int pointerId);
 
+  void OnInput(const InputEvent& e);
+
   bool _held = false;
+  uint64_t _inputListener = 0;
   int _holder = 0;
 };
 

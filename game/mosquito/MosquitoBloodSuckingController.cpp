@@ -461,7 +461,7 @@ void MosquitoBloodSuckingController::OnTriggerEnter(engine::Collider& other) {
   if (!allowed) return;
   _currentBloodBag = bag;
   if (UI) UI->ToggleFillBloodButton(true);
-  RunLog(*this, "mosquito", "at bag", {{"blood", _bloodCollected}});
+  RunLog(*this, "mosquito", "at-bag", {{"blood", _bloodCollected}});
 }
 
 void MosquitoBloodSuckingController::OnTriggerExit(const engine::Ref<engine::Collider>& other) {

@@ -11,7 +11,10 @@ void TutorialEventHandler::Awake() {
 }
 
 void TutorialEventHandler::Raise(TutorialEvent TutorialEventHandler::*event) {
-  if (TutorialEventHandler* hub = Instance.Get()) (hub->*event).Raise();
+  // Nobody listening is the usual case (only a running step listens); skipping keeps the run
+  // log free of raises nothing heard.
+  TutorialEventHandler* hub = Instance.Get();
+  if (hub && !(hub->*event).Empty()) (hub->*event).Raise();
 }
 
 }  // namespace game

@@ -43,7 +43,7 @@ class TutorialEventHandler : public engine::Component {
   TutorialEvent EOnDropBug{this, "EOnDropBug", "tutorial"};
   TutorialEvent EOnPlayHarmonicaComplete{this, "EOnPlayHarmonicaComplete", "tutorial"};
 
-  // Raises the event on the live tutorial hub, if there is one and somebody listens:
+  // Raises the event on the live tutorial hub when there is one and somebody listens:
   //   TutorialEventHandler::Raise(&TutorialEventHandler::EOnFlyAway);
   static void Raise(TutorialEvent TutorialEventHandler::*event);
 

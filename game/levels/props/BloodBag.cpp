@@ -29,6 +29,8 @@ SKEETER_REGISTER(BloodBag) {
 
 void BloodBag::Start() {
   if (fillingMaterial) _yOffset = fillingMaterial->mainTextureOffset.y;
+  // A bag that comes with the level's template starts after the level was initialized.
+  SetBloodAmount();
   if (GameEventHandler* hub = GameEventHandler::Instance.Get()) {
     hub->EOnLevelInitialized.Add(this, &BloodBag::SetBloodAmount);
     hub->EOnSuckedNeededBlood.Add(this, &BloodBag::ShowOutline);
@@ -37,7 +39,7 @@ void BloodBag::Start() {
 
 void BloodBag::SetBloodAmount() {
   if (LevelManager* levels = LevelManager::Instance.Get()) {
-    if (const Level* level = levels->GetCurrentLevel()) {
+    if (const Level* level = levels->GetCurrentLevel(); level && level->BloodNeeded > 0) {
       maxAmountInBag = static_cast<float>(level->BloodNeeded);
     }
   }
@@ -76,7 +78,9 @@ void BloodBag::ResetBloodBag() {
   if (percentageText) percentageText->text = "0";
 }
 
-void BloodBag::OnDestroy() { ResetBloodBag(); }
+void BloodBag::OnDestroy() {
+  ResetBloodBag();
+}
 
 void BloodBag::SetFilling(bool filling) {
   if (animator) animator->SetEnabled(filling);

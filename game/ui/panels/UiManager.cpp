@@ -29,6 +29,7 @@ void UiManager::Awake() {
 }
 
 void UiManager::LevelComplete(float delay) {
+  RunLog(*this, "level", "completion-asked", {{"delay", delay}});
   Invoke(&UiManager::LevelComplete, delay);
 }
 
@@ -38,6 +39,7 @@ void UiManager::LevelComplete() {
   auto* manager = GameManager::Instance.Get();
   if (manager && manager->IsLvlCompleteOrFail) return;
   if (manager) manager->IsLvlCompleteOrFail = true;
+  RunLog(*this, "level", "completed");
   if (auto* levels = LevelManager::Instance.Get()) {
     levels->DeactiveThingsOnWinFail();
     levels->UnlockNextLevel();
