@@ -97,6 +97,8 @@ void MosquitoUIController::Start() {
     hub->EOnElectricCoilTriggered.Add(this, &MosquitoUIController::ToggleElectricTexture);
     hub->EOnHumanInvestigationStarted.Add(this, &MosquitoUIController::ShowSuspenseImage);
     hub->EOnRevive.Add(this, &MosquitoUIController::ShowControls);
+    // The level may be built after the display starts; its need shows from then on.
+    hub->EOnLevelInitialized.Add(this, &MosquitoUIController::ResetProgressBar);
   }
   StartRoutine(&MosquitoUIController::ActivateJoystick);
   SetProgressBar(0);
@@ -120,6 +122,10 @@ void MosquitoUIController::SetProgressBar(float endValue) {
   int needed = level ? level->BloodNeeded : 0;
   ProgressBarText->text =
       fmt::format("{0} / {1}", static_cast<int>(std::floor(needed * endValue)), needed);
+}
+
+void MosquitoUIController::ResetProgressBar() {
+  SetProgressBar(0);
 }
 
 void MosquitoUIController::SetSprintBar(float endValue) {

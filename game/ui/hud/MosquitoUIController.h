@@ -75,6 +75,7 @@ class MosquitoUIController : public engine::Component {
 
  private:
   engine::Routine ActivateJoystick();
+  void ResetProgressBar();
   void FadeOverlay(engine::Image* image);
   void ListenForStickPush();
   kit::Joystick* MovementStick() const;
