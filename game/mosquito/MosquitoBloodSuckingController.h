@@ -62,6 +62,8 @@ class MosquitoBloodSuckingController : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(const engine::Ref<engine::Collider>& other) override;
 
+  // The carried blood as a fraction of the level's need (1 when the level needs none).
+  float BloodFraction() const;
   bool IsFocusingOnHuman() const { return _focusingOnHuman; }
   bool CanFillBloodInBag() const { return _canFillBloodInBag; }
   bool IsExiting() const { return _exitingFromSuckingPoint; }
@@ -93,7 +95,6 @@ class MosquitoBloodSuckingController : public engine::Component {
   engine::Routine SafeWindow();
   engine::Routine SwatThenLeave();
   int LevelIndex() const;
-  float BloodFraction() const;
 
   std::vector<engine::Transform*> visibleHumans;
   engine::Ref<MosquitoUIController> UI;

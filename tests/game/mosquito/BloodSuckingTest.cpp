@@ -3,8 +3,11 @@
 #include "MosquitoFixture.h"
 #include "engine/automation/RecorderSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/levels/props/BloodBag.h"
+#include "game/mosquito/MosquitoAbdomen.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/hud/MosquitoUIController.h"
 
@@ -251,6 +254,30 @@ TEST_F(BloodSucking, HapticTicksComeEveryThirtyFiveHundredthsWhileHeldTheFirstAt
   EXPECT_EQ(haptics, before + 1);
   Hold(0.98);  // ticks at 0, 0.36 and 0.72
   EXPECT_EQ(haptics, before + 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BloodSucking, TheAbdomenReddensAndSwellsAsTheBarFills) {
+  Build(4);
+  auto belly = std::make_shared<engine::Material>();
+  belly->SetAssetPath("material/Abdomen");
+  auto* model = world.CreateObject("Model", &sucking->GetTransform());
+  auto* renderer = model->AddComponent<engine::MeshRenderer>();
+  renderer->materials.push_back(belly.get());
+  auto* bone = world.CreateObject("Bone", &model->GetTransform());
+  auto* abdomen = sucking->GetGameObject().AddComponent<game::MosquitoAbdomen>();
+  abdomen->abdomenBonePath = "Model/Bone";
+  world.RunFrame(0.02f);
+  engine::Material* own = renderer->GetMaterial(0);
+  EXPECT_EQ(own->color, abdomen->emptyColor);
+  sucking->_bloodCollected = 25;  // half the need
+  world.RunFrame(0.02f);
+  EXPECT_NEAR(own->color.g, (abdomen->emptyColor.g + abdomen->fullColor.g) / 2, 1e-4);
+  EXPECT_NEAR(bone->GetTransform().LocalScale().x, 1 + (abdomen->fullSwell - 1) / 2, 1e-4);
+  EXPECT_EQ(belly->color, engine::Color{});  // the shared model material stays as it was
 }
 
 }  // namespace
