@@ -69,6 +69,9 @@ TEST(ScriptTest, BadLinesAreNamedByFileAndLine) {
       {"screen 0 600\n", "s.txt:1: '0' is not a screen size"},
       {"screen 800.5 600\n", "s.txt:1: a screen size must be whole pixels"},
       {"timescale nan\n", "s.txt:1: 'nan' is not a time scale (0..100)"},
+      {"wait-for hub\n", "s.txt:1: 'wait-for' takes a kind, a name and at most a frame count"},
+      {"wait-for hub EOnRevive 0\n", "s.txt:1: '0' is not a frame count"},
+      {"wait-for hub EOnRevive 2.5\n", "s.txt:1: a frame count must be whole"},
       {"timescale 1e12\n", "s.txt:1: '1e12' is not a time scale"},
       {"timescale -1\n", "s.txt:1: '-1' is not a time scale"},
       {"wait 1\n\xEF\xBB\xBFwait 2\n", "s.txt:2: unknown command"},  // a mark only at the start
