@@ -1,7 +1,8 @@
 // A rendered frame of the living room at 1280 x 720 with the sun's shadows, on llvmpipe. The
 // rasteriser's threads come from LP_NUM_THREADS as the run sets it (unset: Mesa's default),
-// so run it once with LP_NUM_THREADS=1 and once without. Besides the whole frame it reports
-// the renderer's own CPU time (Draw, before the rasteriser is waited for).
+// so run it once with LP_NUM_THREADS=1 and once without. The CPU column is the game thread's
+// own time (the renderer and Mesa's front end; the rasteriser runs on its own threads);
+// draw_wall_ms is the wall time spent inside Draw, which includes Mesa's waits between passes.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -51,7 +52,7 @@ void BM_HouseLivingRoomFrame(benchmark::State& state) {
     drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     glFinish();  // the frame is only done when the rasteriser is
   }
-  state.counters["renderer_cpu_ms"] =
+  state.counters["draw_wall_ms"] =
       benchmark::Counter(drawSeconds * 1e3 / static_cast<double>(state.iterations()));
   const char* threads = getenv("LP_NUM_THREADS");
   state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
