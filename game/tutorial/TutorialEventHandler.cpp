@@ -4,7 +4,10 @@ namespace game {
 
 engine::Ref<TutorialEventHandler> TutorialEventHandler::Instance;
 
-SKEETER_REGISTER(TutorialEventHandler) {}
+SKEETER_REGISTER(TutorialEventHandler) {
+  // Gameplay raises its events from the first frame on.
+  t.ExecutionOrder(-100);
+}
 
 void TutorialEventHandler::Awake() {
   if (!Instance) Instance = this;
