@@ -32,6 +32,7 @@ class SoundManager : public engine::Component {
   void StopMainMenuMusic();
   void PlaySFX(SFX effect);
   void PlayHaptic(int ImpactLvl = 1);
+  bool EffectsEnabled() const { return _effectEnabled; }
 
   // Clip operations on the channels: effects once on the foreground channel, the looping
   // blood-sucking sounds on the second one. A missing clip plays as nothing.

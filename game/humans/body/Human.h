@@ -9,11 +9,13 @@
 
 namespace engine {
 class Material;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
 class BloodSuckingPoint;
+class EnemyAiTask;
 
 // A human's body: its sucking points (all, front, back) and its skin colour.
 class Human : public engine::Component {
@@ -38,6 +40,12 @@ class Human : public engine::Component {
   void DisableAllFrontBloodSuckingPoints() { EnablePoints(frontBloodSuckingPoints, false); }
   void EnableAllBackBloodSuckingPoints() { EnablePoints(backBloodSuckingPoints, true); }
   void DisableAllBackBloodSuckingPoints() { EnablePoints(backBloodSuckingPoints, false); }
+
+  // At the start of work: no point in a task level, else only the side the task names.
+  void HandleSuckingPointsWhenPerformingTask(const EnemyAiTask* task);
+  // Null when there are no points.
+  BloodSuckingPoint* GetRandomSuckingPoint();
+  void CheckMosquitoDistanceFromBloodPoint(engine::Transform* mosquito) { (void)mosquito; }
 
  protected:
   void Awake() override;
