@@ -46,9 +46,8 @@ float AngleBetween(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-SightWorkload::SightWorkload(const BoxHouse& house, const engine::NavMesh& mesh, int humans,
-                             engine::Log& log)
-    : _house(house), _mesh(mesh), _scene(log) {
+SightWorkload::SightWorkload(const BoxHouse& house, PathFinder paths, int humans, engine::Log& log)
+    : _house(house), _paths(std::move(paths)), _scene(log) {
   if (humans > int(house.humans.size())) return;
   _scene.CreateCollider(StaticBox(house.floor, kFloorLayer));
   for (const HouseBox& box : house.obstacles) {
@@ -142,7 +141,7 @@ void SightWorkload::Walk(Human& human, Vec3 feet) {
 }
 
 void SightWorkload::Repath(Human& human, Vec3 feet) {
-  human.path = _mesh.CalculatePath(feet, human.spots[human.spot]).corners;
+  human.path = _paths(feet, human.spots[human.spot]);
   human.corner = 1;  // corner 0 is where the human stands
   _counts.paths += _counting;
 }

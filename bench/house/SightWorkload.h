@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "bench/house/BoxHouse.h"
-#include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsScene.h"
 
 namespace bench {
@@ -25,10 +25,13 @@ struct SightCounts {
 // frame. Frame f places the target at its frame-f point first.
 class SightWorkload {
  public:
+  // The corners from one floor point to another, starting where the human stands.
+  using PathFinder = std::function<std::vector<engine::Vec3>(engine::Vec3, engine::Vec3)>;
+
   static constexpr int kFirstCountedFrame = 60;
   static constexpr int kFrameCount = 660;
 
-  SightWorkload(const BoxHouse& house, const engine::NavMesh& mesh, int humans, engine::Log& log);
+  SightWorkload(const BoxHouse& house, PathFinder paths, int humans, engine::Log& log);
 
   // Frame f in 0..kFrameCount-1, in order; counting starts at kFirstCountedFrame.
   void PlaceTarget(int frame);
@@ -53,7 +56,7 @@ class SightWorkload {
   void Repath(Human& human, engine::Vec3 feet);
 
   const BoxHouse& _house;
-  const engine::NavMesh& _mesh;
+  PathFinder _paths;
   engine::PhysicsScene _scene;
   engine::ColliderId _target;
   std::vector<Human> _humans;

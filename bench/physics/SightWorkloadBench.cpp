@@ -1,8 +1,9 @@
 // The humans' sight workload in the benchmark house, as the peer engine's version runs it
 // (bench/peer/compare.sh runs both side by side). One iteration is a fresh 660-frame run;
 // its time is the mean of frames 60..659, and median_us / p95_us are over those frames.
-// Paths come from the peer's own walkable polygons (paths=peer) so the counts can match its
-// table, or from our baked mesh (paths=baked).
+// Paths come from the peer's own walkable polygons searched the peer's way (paths=peer,
+// bench/house/PeerNavigation) so the counts can match its table, or from our baked mesh
+// through the engine's navigation (paths=baked).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,10 +14,10 @@
 #include <vector>
 
 #include "bench/house/BoxHouse.h"
+#include "bench/house/PeerNavigation.h"
 #include "bench/house/SightWorkload.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshBaker.h"
-#include "engine/nav/NavPolygonMesh.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ engine::Log& QuietLog() {
 
 struct HouseAndMeshes {
   std::optional<bench::BoxHouse> house;
-  std::unique_ptr<engine::NavMesh> peerMesh;
+  std::optional<bench::PeerNavigation> peerPaths;
   std::unique_ptr<engine::NavMesh> bakedMesh;
 };
 
@@ -44,8 +45,7 @@ const HouseAndMeshes& House() {
     made.house = bench::LoadBoxHouse(bench::House60File(), QuietLog());
     if (!made.house) return made;
     auto soup = bench::LoadHouseNavPolygons(bench::House60NavPolygonsFile(), QuietLog());
-    engine::NavAgentShape shape{made.house->agentRadius, 1.8f, 0.3f};
-    if (soup) made.peerMesh = engine::NavPolygonMesh::Build(*soup, shape, QuietLog());
+    if (soup) made.peerPaths = bench::PeerNavigation::Build(*soup, QuietLog());
     made.bakedMesh = engine::NavMeshBaker::Bake(made.house->ToNavBuildInput(), QuietLog());
     return made;
   }();
@@ -72,13 +72,23 @@ double Percentile(std::vector<double> values, double fraction) {
 
 void RunSight(benchmark::State& state, bool peerPaths) {
   const HouseAndMeshes& h = House();
-  const engine::NavMesh* mesh = peerPaths ? h.peerMesh.get() : h.bakedMesh.get();
-  if (!h.house || mesh == nullptr) return state.SkipWithError("no house or no navigation mesh");
+  if (!h.house || !h.peerPaths || !h.bakedMesh)
+    return state.SkipWithError("no house or no navigation mesh");
+  SightWorkload::PathFinder paths;
+  if (peerPaths) {
+    paths = [&nav = *h.peerPaths](engine::Vec3 from, engine::Vec3 to) {
+      return nav.Path(from, to);
+    };
+  } else {
+    paths = [&mesh = *h.bakedMesh](engine::Vec3 from, engine::Vec3 to) {
+      return mesh.CalculatePath(from, to).corners;
+    };
+  }
   int n = int(state.range(0));
   SightCounts counts;
   std::vector<double> frameMicros;
   for (auto _ : state) {
-    SightWorkload workload(*h.house, *mesh, n, QuietLog());
+    SightWorkload workload(*h.house, paths, n, QuietLog());
     if (!workload.Ready()) return state.SkipWithError("the house did not build");
     frameMicros.clear();
     double total = 0;

@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "bench/house/BoxHouse.h"
+#include "bench/house/PeerNavigation.h"
+#include "support/LogCapture.h"
+
+namespace bench {
+namespace {
+
+using engine::LogLevel;
+using engine::NavPolygonSoup;
+
+using Captured = testing_support::CapturedLog;
+
+// Three unit squares in an L: A at the origin, B east of it, C north of B.
+NavPolygonSoup LShape() {
+  NavPolygonSoup soup;
+  soup.vertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 1},
+                   {1, 0, 1}, {2, 0, 1}, {1, 0, 2}, {2, 0, 2}};
+  soup.polygons = {{0, 1, 4, 3}, {1, 2, 5, 4}, {4, 5, 7, 6}};
+  return soup;
+}
+
+void ExpectPath(const std::vector<Vec3>& got, const std::vector<Vec3>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-4f) << "corner " << i;
+    EXPECT_NEAR(got[i].z, want[i].z, 1e-4f) << "corner " << i;
+  }
+}
+
+TEST(PeerNavigationTest, KeepsEdgeCrossingsAndBendsRoundCorners) {
+  Captured q;
+  auto nav = PeerNavigation::Build(LShape(), q.log);
+  ASSERT_TRUE(nav.has_value());
+  // Straight through one shared edge: the crossing point stays in the path.
+  ExpectPath(nav->Path({0.5f, 0, 0.5f}, {1.5f, 0, 0.5f}),
+             {{0.5f, 0, 0.5f}, {1, 0, 0.5f}, {1.5f, 0, 0.5f}});
+  // Round the inside corner of the L.
+  ExpectPath(nav->Path({0.5f, 0, 0.5f}, {1.5f, 0, 1.5f}),
+             {{0.5f, 0, 0.5f}, {1, 0, 1}, {1.5f, 0, 1.5f}});
+  // Within one polygon, and from a point off the mesh (moved onto its edge).
+  ExpectPath(nav->Path({0.2f, 0, 0.2f}, {0.8f, 0, 0.7f}), {{0.2f, 0, 0.2f}, {0.8f, 0, 0.7f}});
+  ExpectPath(nav->Path({-1, 0, 0.5f}, {0.5f, 0, 0.5f}), {{0, 0, 0.5f}, {0.5f, 0, 0.5f}});
+}
+
+TEST(PeerNavigationTest, NoRouteBetweenUnlinkedPolygons) {
+  Captured q;
+  NavPolygonSoup soup = LShape();
+  soup.vertices.push_back({5, 0, 5});
+  soup.vertices.push_back({6, 0, 5});
+  soup.vertices.push_back({6, 0, 6});
+  soup.polygons.push_back({8, 9, 10});
+  auto nav = PeerNavigation::Build(soup, q.log);
+  ASSERT_TRUE(nav.has_value());
+  EXPECT_TRUE(nav->Path({0.5f, 0, 0.5f}, {5.8f, 0, 5.5f}).empty());
+}
+
+TEST(PeerNavigationTest, BadPolygonsAreNamed) {
+  struct Case {
+    std::vector<int> polygon;
+    const char* message;
+  };
+  for (const Case& c : {Case{{0, 1, 99}, "vertex 99"}, Case{{0, 1}, "has 2 corners"}}) {
+    Captured q;
+    NavPolygonSoup soup = LShape();
+    soup.polygons.push_back(c.polygon);
+    EXPECT_FALSE(PeerNavigation::Build(soup, q.log).has_value());
+    EXPECT_THAT(q.Text(LogLevel::Error), testing::HasSubstr("walkable polygon 3"));
+    EXPECT_THAT(q.Text(LogLevel::Error), testing::HasSubstr(c.message));
+  }
+}
+
+// The peer engine's own route for the benchmark's first human: it bends at (0.4, -5.5),
+// (-1.8, -1.25) and (-5.5, 0.4) and keeps every edge crossing on the way (13 points).
+TEST(PeerNavigationTest, WalksThePeersRouteInTheBenchmarkHouse) {
+  Captured q;
+  auto soup = LoadHouseNavPolygons(House60NavPolygonsFile(), q.log);
+  ASSERT_TRUE(soup.has_value());
+  auto nav = PeerNavigation::Build(*soup, q.log);
+  ASSERT_TRUE(nav.has_value());
+  std::vector<Vec3> path = nav->Path({4.2f, 0, -6.75f}, {-8.45f, 0, 3.2f});
+  ExpectPath(path, {{4.2f, 0, -6.75f},
+                    {0.4f, 0, -5.5f},
+                    {-0.1176f, 0, -4.5f},
+                    {-0.92f, 0, -2.95f},
+                    {-1.8f, 0, -1.25f},
+                    {-3.7061f, 0, -0.4f},
+                    {-4.1545f, 0, -0.2f},
+                    {-4.9394f, 0, 0.15f},
+                    {-5.3879f, 0, 0.35f},
+                    {-5.5f, 0, 0.4f},
+                    {-5.5314f, 0, 0.45f},
+                    {-6.6f, 0, 2.15f},
+                    {-8.449f, 0, 3.2002f}});
+}
+
+}  // namespace
+}  // namespace bench
