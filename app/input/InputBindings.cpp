@@ -205,6 +205,9 @@ InputBindings InputBindings::Defaults() {
       {"Land", true, {"Q"}, {"b"}},
       {"Focus", true, {"R"}, {"leftshoulder"}},
       {"Pause", true, {"Escape"}, {"start"}},
+      {"Machine", true, {"M"}, {"dpup"}},
+      {"Power1", true, {"1"}, {"dpleft"}},
+      {"Power2", true, {"2"}, {"dpright"}},
   };
   b.axes = {
       {"Move", "W", "S", "A", "D", "left"},

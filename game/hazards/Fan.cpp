@@ -18,7 +18,8 @@ namespace game {
 
 namespace {
 constexpr float kFindDelay = 2;
-}
+constexpr float kEndOfStream = 0.3f;  // of the push at the fan
+}  // namespace
 
 SKEETER_REGISTER(Fan) {
   t.Field("attentionImage", &Fan::attentionImage);
@@ -61,8 +62,10 @@ void Fan::PlayWindSwooshSound() {
 float Fan::PushSpeedAt(engine::Vec3 position) const {
   if (streamLength <= 0) return 0;
   const engine::Transform& fan = GetTransform();
-  float along = glm::dot(position - fan.Position(), fan.Forward());
-  return pushSpeed * std::clamp(1 - along / streamLength, 0.0f, 1.0f);
+  float along =
+      std::clamp(glm::dot(position - fan.Position(), fan.Forward()) / streamLength, 0.0f, 1.0f);
+  // Still a breeze at the stream's end, so a mosquito left in it is carried out.
+  return pushSpeed * (1 - (1 - kEndOfStream) * along);
 }
 
 void Fan::OnTriggerEnter(engine::Collider& other) {

@@ -21,7 +21,7 @@ class Fan : public engine::Component {
 
  public:
   engine::Ref<engine::Transform> attentionImage;
-  // Metres a second at the fan, falling off to nothing at `streamLength` downstream.
+  // Metres a second at the fan, falling off to 30 % of that at `streamLength` downstream.
   float pushSpeed = 2.5f;
   float streamLength = 2.5f;
   engine::Ref<engine::Transform> blades;

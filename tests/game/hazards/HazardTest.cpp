@@ -128,16 +128,18 @@ class FanStream : public Hazards {
 };
 
 TEST_F(FanStream, BlowsTheMosquitoDownstreamHarderNearTheFan) {
-  EXPECT_FLOAT_EQ(fan->PushSpeedAt({0, 0, 0.5f}), 1.5f);
-  EXPECT_FLOAT_EQ(fan->PushSpeedAt({0.3f, 1, 1.5f}), 0.5f);
-  EXPECT_FLOAT_EQ(fan->PushSpeedAt({0, 0, 3}), 0);
+  EXPECT_FLOAT_EQ(fan->PushSpeedAt({0, 0, 0.5f}), 1.65f);
+  EXPECT_FLOAT_EQ(fan->PushSpeedAt({0.3f, 1, 1.5f}), 0.95f);
+  EXPECT_FLOAT_EQ(fan->PushSpeedAt({0, 0, 3}), 0.6f) << "a breeze carries it out at the end";
+  EXPECT_FLOAT_EQ(fan->PushSpeedAt({0, 0, -1}), 2);
   mosquito->GetTransform().SetPosition({0, 0, 0.5f});
   world.RunFrame(0.02);
   fan->OnTriggerEnter(*collider);
   for (int i = 0; i < 10; ++i) fan->OnTriggerStay(*collider);
   engine::Vec3 p = mosquito->GetTransform().Position();
-  // Each step: z += 0.02 * 2 * (1 - z / 2), so the gap to the stream's end shrinks by 2 %.
-  EXPECT_NEAR(p.z, 2 - 1.5 * std::pow(0.98, 10), 1e-3);
+  // Each step: z += 0.02 * 2 * (1 - 0.35 z), so the gap to z = 0.04 / 0.014 shrinks by 1.4 %.
+  const double end = 0.04 / 0.014;
+  EXPECT_NEAR(p.z, end - (end - 0.5) * std::pow(0.986, 10), 1e-3);
   EXPECT_FLOAT_EQ(p.x, 0);
   fan->OnTriggerExit(collider);
   EXPECT_EQ(Raises("EOnFanPushed").size(), 1u);
