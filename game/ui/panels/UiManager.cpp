@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
@@ -18,6 +19,7 @@ engine::Ref<UiManager> UiManager::Instance;
 
 SKEETER_REGISTER(UiManager) {
   t.Field("MainObjective", &UiManager::MainObjective);
+  t.Field("PateinceBar", &UiManager::PateinceBar);
   t.Method("LevelComplete", static_cast<void (UiManager::*)()>(&UiManager::LevelComplete));
   t.Method("LevelFail", static_cast<void (UiManager::*)()>(&UiManager::LevelFail));
   t.Method("OnTaskComplete", &UiManager::OnTaskComplete);

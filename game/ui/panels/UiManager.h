@@ -7,8 +7,9 @@
 #include "game/ui/panels/ResultPanels.h"
 
 namespace engine {
+class Image;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -22,6 +23,7 @@ class UiManager : public ResultPanels {
   static engine::Ref<UiManager> Instance;
 
   engine::Ref<engine::Text> MainObjective;
+  engine::Ref<engine::Image> PateinceBar;  // filled by the humans' sight
   bool IsComplete = false;
   bool IsFail = false;
 
