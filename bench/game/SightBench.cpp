@@ -15,6 +15,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameEventHandler.h"
 #include "game/humans/sight/LineOfSight.h"
@@ -31,10 +32,10 @@ class HouseSight {
   explicit HouseSight(int humans) {
     world.GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
     world.GetSystem<engine::SceneManager>().LoadScene("House");
+    world.RunFrame(kDt);  // the scene loads
     world.CreateObject("Hub")->AddComponent<game::GameEventHandler>();
     auto* ui = world.CreateObject("Ui")->AddComponent<game::UiManager>();
     ui->PateinceBar = world.CreateObject("Bar")->AddComponent<engine::Image>();
-    world.RunFrame(kDt);
     std::vector<Vec3> spots;
     for (const char* group : {"House/Anchors/Waypoints", "House/Anchors/TaskSpots"}) {
       for (engine::Transform* t : world.Find(group)->GetTransform().Children()) {
@@ -42,6 +43,14 @@ class HouseSight {
       }
     }
     mosquito = world.Find("Mosquito");
+    // Without its body the mosquito's collider goes where it is put at once, as the
+    // creature's own moves take it between the physics steps of a real frame.
+    if (auto* body = mosquito ? mosquito->GetComponent<engine::Rigidbody>() : nullptr) {
+      body->SetEnabled(false);
+    }
+    if (auto* collider = mosquito ? mosquito->GetComponent<engine::Collider>() : nullptr) {
+      target = collider->Id();
+    }
     for (int i = 0; i < humans && !spots.empty(); ++i) AddHuman(spots[size_t(i) % spots.size()], i);
     world.RunFrame(kDt);  // the sights start
   }
@@ -53,7 +62,7 @@ class HouseSight {
     Vec3 fly{5.2f * std::sin(w * t), 1.4f + 0.25f * std::sin(3 * w * t),
              0.4f + 3.6f * std::sin(2 * w * t)};
     mosquito->GetTransform().SetPosition(fly);
-    world.GetSystem<engine::PhysicsSystem>().SyncTransforms();
+    world.GetSystem<engine::PhysicsSystem>().Scene().SetPose(target, fly, engine::Quat(1, 0, 0, 0));
     for (game::LineOfSight* sight : sights) {
       sight->FindVisibleTargets(false, false);
       if (fans) sight->DrawFieldOfView();
@@ -84,6 +93,7 @@ class HouseSight {
 
   engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
   engine::GameObject* mosquito = nullptr;
+  engine::ColliderId target;
   std::vector<game::LineOfSight*> sights;
   int frame = 0;
 };
