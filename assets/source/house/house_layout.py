@@ -405,19 +405,34 @@ SAFE_AREAS = [{"name": n, "inside": v["inside"], "exits": exits(*v["inside"], v[
 
 # Task spots: where the human walks to ("at", facing "yaw" while working) and the end
 # position it is put at, both on the humans' navigation mesh at the furniture's edge.
+# A task spot: where the human walks to ("at", turned "yaw"), where it is put to work ("end"),
+# and the task done there: its AiTasks name, seconds of work, the body side left open to the
+# mosquito ("Front", "Back", "" for both) and the looping sound while it works.
 TASK_SPOTS = [
-    {"name": "Sleeping", "at": [-5.5, 0, 3.7], "yaw": 90, "end": [-5.4, 0, 3.9]},
-    {"name": "SleepingOnSide", "at": [-2.75, 0, 3.7], "yaw": -90, "end": [-3.0, 0, 3.9]},
-    {"name": "Sleeping_Child", "at": [5.4, 0, 3.7], "yaw": 90, "end": [5.62, 0, 3.9]},
-    {"name": "ReadingNewspaper", "at": [-3.45, 0, -3.0], "yaw": -90, "end": [-3.32, 0, -3.0]},
-    {"name": "ReadingBook", "at": [-5.0, 0, -1.88], "yaw": 180, "end": [-5.0, 0, -1.8]},
-    {"name": "LookingInWardrobe", "at": [-5.45, 0, 2.4], "yaw": -90, "end": [-5.62, 0, 2.4]},
-    {"name": "Cooking", "at": [2.1, 0, -3.8], "yaw": 180, "end": [2.1, 0, -3.9]},
-    {"name": "SittingOnToilet", "at": [-1.5, 0, 3.75], "yaw": 180, "end": [-1.5, 0, 3.92]},
-    {"name": "TakingShowerStanding", "at": [1.4, 0, 4.45], "yaw": 0, "end": [1.5, 0, 4.5]},
-    {"name": "Cleaning", "at": [3.0, 0, -3.8], "yaw": 180, "end": [3.0, 0, -3.9]},
-    {"name": "ShowerInJacquize", "at": [-0.3, 0, 2.4], "yaw": -90, "end": [-0.43, 0, 2.4]},
-    {"name": "EatingSoup", "at": [4.05, 0, -2.7], "yaw": 90, "end": [4.45, 0, -2.7]},
+    {"name": "Sleeping", "at": [-5.5, 0, 3.7], "yaw": 90, "end": [-5.4, 0, 3.9],
+     "task": "Sleeping", "duration": 20, "side": "Front", "sound": "Snore"},
+    {"name": "SleepingOnSide", "at": [-2.75, 0, 3.7], "yaw": -90, "end": [-3.0, 0, 3.9],
+     "task": "SleepingOnSide", "duration": 20, "side": "Back", "sound": "Snore"},
+    {"name": "Sleeping_Child", "at": [5.4, 0, 3.7], "yaw": 90, "end": [5.62, 0, 3.9],
+     "task": "Sleeping", "duration": 20, "side": "Front", "sound": "Snore"},
+    {"name": "ReadingNewspaper", "at": [-3.45, 0, -3.0], "yaw": -90, "end": [-3.32, 0, -3.0],
+     "task": "ReadingNewspaper", "duration": 15, "side": "Front", "sound": "Pages"},
+    {"name": "ReadingBook", "at": [-5.0, 0, -1.88], "yaw": 180, "end": [-5.0, 0, -1.8],
+     "task": "ReadingBook", "duration": 15, "side": "Front", "sound": "Pages"},
+    {"name": "LookingInWardrobe", "at": [-5.45, 0, 2.4], "yaw": -90, "end": [-5.62, 0, 2.4],
+     "task": "LookingInWardrobe", "duration": 8, "side": "Back", "sound": None},
+    {"name": "Cooking", "at": [2.1, 0, -3.8], "yaw": 180, "end": [2.1, 0, -3.9],
+     "task": "Cooking", "duration": 15, "side": "Back", "sound": "Sizzle"},
+    {"name": "SittingOnToilet", "at": [-1.5, 0, 3.75], "yaw": 180, "end": [-1.5, 0, 3.92],
+     "task": "SittingOnToilet", "duration": 10, "side": "Front", "sound": None},
+    {"name": "TakingShowerStanding", "at": [1.4, 0, 4.45], "yaw": 0, "end": [1.5, 0, 4.5],
+     "task": "TakingShowerStanding", "duration": 10, "side": "", "sound": "Shower"},
+    {"name": "Cleaning", "at": [3.0, 0, -3.8], "yaw": 180, "end": [3.0, 0, -3.9],
+     "task": "Cleaning", "duration": 12, "side": "Back", "sound": "Scrub"},
+    {"name": "ShowerInJacquize", "at": [-0.3, 0, 2.4], "yaw": -90, "end": [-0.43, 0, 2.4],
+     "task": "ShowerInJacquize", "duration": 15, "side": "Front", "sound": "Shower"},
+    {"name": "EatingSoup", "at": [4.05, 0, -2.7], "yaw": 90, "end": [4.45, 0, -2.7],
+     "task": "EatingSoup", "duration": 12, "side": "Back", "sound": "Slurp"},
 ]
 
 # Named places for the level templates; (name, position, yaw or None). Floor places sit on the

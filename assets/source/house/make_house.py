@@ -311,6 +311,18 @@ def safe_area_objects():
 
 # ---- Anchors ---------------------------------------------------------------------------------
 
+def task_components(t):
+    """The spot's task (docs/house.md) and the looping sound it plays while somebody works."""
+    components = []
+    if t["sound"]:
+        components.append({"type": "AudioSource", "clip": f"data/tasks/{t['sound']}.json",
+                           "loop": True, "playOnAwake": False, "volume": 0.6})
+    components.append({"type": "EnemyAiTask", "MyTask": t["task"],
+                       "BloodSuckingDirection": t["side"], "MyTaskDuration": t["duration"],
+                       "EndPos": f"House/Anchors/TaskSpots/{t['name']}/EndPos"})
+    return components
+
+
 def anchor_objects():
     spots = []
     for t in TASK_SPOTS:
@@ -320,7 +332,7 @@ def anchor_objects():
         local = [dx * math.cos(a) - dz * math.sin(a), t["end"][1] - t["at"][1],
                  dx * math.sin(a) + dz * math.cos(a)]
         spots.append({"name": t["name"], "tag": "TaskSpot", "position": rnd(t["at"]),
-                      "rotation": [0, t["yaw"], 0],
+                      "rotation": [0, t["yaw"], 0], "components": task_components(t),
                       "children": [{"name": "EndPos", "position": rnd(local)}]})
     groups = [{"name": "TaskSpots", "children": spots}]
     for group, entries in ANCHORS.items():
