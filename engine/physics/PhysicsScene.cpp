@@ -120,12 +120,16 @@ struct PhysicsScene::Collider {
   BulletShape shape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when there is a body; none in 2D
   bool inWorld = false;
-  int worldLayer = 0;    // the layer it was put in the world with
-  bool indexed = false;  // in the box index, which answers rays and upright sweeps for it
+  int worldLayer = 0;       // the layer it was put in the world with
+  bool indexed = false;     // in the box index, which answers rays and upright sweeps for it
+  bool makesPairs = false;  // counted in _pairMakers while in the world
+  mutable bool boundsStale = false;  // its broadphase bounds wait in _staleOnLayer
   Vec3 velocityAtStepStart{0.0f};
 
   bool IsStatic() const { return !body && desc.isStatic; }
   bool IsDynamic() const { return body && !body->isKinematic; }
+  // Without a body or a trigger it pairs only with triggers and dynamic bodies.
+  bool PairsOnlyWithOthers() const { return !body && !desc.isTrigger; }
   btRigidBody* RigidBody() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
   Vec3 ShapeOffset() const { return desc.pose.rotation * (desc.center * desc.scale); }
 };
@@ -686,6 +690,8 @@ void PhysicsScene::Step(float dt) {
     _log.Error("Physics: Step({}) ignored: the step must be positive and finite", dt);
     return;
   }
+  // Bounds left stale matter to the step only when something can pair with them.
+  if (_pairMakers > 0) RefreshStaleBounds(kAllLayers);
   RememberStartVelocities();
   ClearTriggerManifolds();
   // No substep bookkeeping: exactly one Bullet step of dt.
@@ -793,6 +799,7 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, flo
     maxDistance = boxHit->distance;
   }
   if (!AnyUnindexedOn(layerMask)) return best;
+  RefreshStaleBounds(layerMask);
   btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * maxDistance);
   RayCollector collector(*this, from, to, layerMask, includeTriggers);
   _world->rayTest(from, to, collector);
@@ -824,6 +831,7 @@ int PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uin
     _allHits.push_back(HitOf(h.key, origin + unit * h.distance, h.normal, h.distance));
   }
   if (AnyUnindexedOn(layerMask)) {
+    RefreshStaleBounds(layerMask);
     btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * maxDistance);
     AllRaysCollector collector(*this, from, to, layerMask, includeTriggers);
     _world->rayTest(from, to, collector);
@@ -915,6 +923,7 @@ std::optional<RaycastHit> PhysicsScene::SweepWithBullet(const SweptShape& shape,
   btTransform to(ToBullet(turn), ToBullet(center + unit * distance));
   SweepCollector collector(*this, from.getOrigin(), to.getOrigin(), layerMask, includeTriggers,
                            ignoreSlot, skipIndexed);
+  RefreshStaleBounds(layerMask);
   _world->convexSweepTest(probe, from, to, collector);
   if (!collector.hasHit()) return std::nullopt;
   Vec3 normal = FromBullet(collector.m_hitNormalWorld);
@@ -1022,6 +1031,7 @@ int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
     return 0;
   }
   if (buffer.empty()) return 0;
+  RefreshStaleBounds(layerMask);
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -1275,6 +1285,8 @@ void PhysicsScene::AddToWorld(Collider& c) {
   }
   c.inWorld = true;
   c.worldLayer = c.desc.layer;
+  c.makesPairs = c.desc.isTrigger || c.IsDynamic();
+  _pairMakers += c.makesPairs;
   auto& slots = _layerSlots[size_t(c.worldLayer)];
   uint32_t slot = uint32_t(c.object->getUserIndex());
   slots.insert(std::lower_bound(slots.begin(), slots.end(), slot), slot);
@@ -1289,6 +1301,12 @@ void PhysicsScene::RemoveFromWorld(Collider& c) {
     _world->removeCollisionObject(c.object.get());
   }
   c.inWorld = false;
+  _pairMakers -= c.makesPairs;
+  c.makesPairs = false;
+  if (c.boundsStale) {
+    std::erase(_staleOnLayer[size_t(c.worldLayer)], uint32_t(c.object->getUserIndex()));
+    c.boundsStale = false;
+  }
   UpdateBoxIndex(c);
   auto& slots = _layerSlots[size_t(c.worldLayer)];
   auto at = std::lower_bound(slots.begin(), slots.end(), uint32_t(c.object->getUserIndex()));
@@ -1317,11 +1335,32 @@ void PhysicsScene::ApplyPose(Collider& c) {
   if (jumps) c.object->setInterpolationWorldTransform(transform);
   if (!c.inWorld) return;
   UpdateBoxIndex(c);
-  _world->updateSingleAabb(c.object.get());
+  // Moving bounds through Bullet's broadphase costs more than the move itself; for a collider
+  // that nothing present can pair with, it waits until a query or the step needs it.
+  if (c.PairsOnlyWithOthers()) {
+    if (!c.boundsStale)
+      _staleOnLayer[size_t(c.worldLayer)].push_back(uint32_t(c.object->getUserIndex()));
+    c.boundsStale = true;
+  } else {
+    _world->updateSingleAabb(c.object.get());
+  }
   // Contact points carried over from before a jump describe where the collider was.
   if (jumps) {
     _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(),
                                                                 _dispatcher.get());
+  }
+}
+
+void PhysicsScene::RefreshStaleBounds(uint32_t layerMask) const {
+  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
+    auto& stale = _staleOnLayer[size_t(layer)];
+    if (stale.empty() || !InMask(layerMask, layer)) continue;
+    for (uint32_t slot : stale) {
+      const Collider& c = _colliders[slot];
+      _world->updateSingleAabb(c.object.get());
+      c.boundsStale = false;
+    }
+    stale.clear();
   }
 }
 

@@ -161,6 +161,8 @@ class PhysicsScene {
   // Out of the world for good or for now: its trigger pairs exit at the next step.
   void LeaveWorld(ColliderId id, Collider& collider);
   void ApplyPose(Collider& collider);
+  // Brings the broadphase bounds of colliders on these layers up to their poses.
+  void RefreshStaleBounds(uint32_t layerMask) const;
   void TestEachCandidate(btCollisionObject& probe, uint32_t layerMask, bool includeTriggers,
                          SphereCollector& collector) const;
   bool PairWanted(const Collider& a, const Collider& b) const;
@@ -209,6 +211,10 @@ class PhysicsScene {
   std::array<uint32_t, kPhysicsLayerCount> _indexedOnLayer{};
   mutable std::vector<BoxObstacleIndex::Hit> _indexHits;
   mutable std::vector<RaycastHit> _allHits;
+  // Triggers and dynamic bodies in the world: without them no pair can form.
+  int _pairMakers = 0;
+  // Slots whose broadphase bounds lag their pose, by the layer they are in the world with.
+  mutable std::array<std::vector<uint32_t>, kPhysicsLayerCount> _staleOnLayer;
 };
 
 }  // namespace engine
@@ -244,6 +250,9 @@ class PhysicsScene {
 //
 // Overlaps on layers holding few colliders (the usual view-cone query against the mosquito's
 // layer) test those colliders one by one; busier masks go through Bullet's broadphase.
+//
+// A collider without a body or a trigger that moves keeps its old broadphase bounds until a
+// query on its layer or a step with triggers or dynamic bodies in the world needs them.
 //
 // Static boxes that are not turned (walls, floors, furniture) are answered by a box index with
 // exact shapes; everything else goes through Bullet, whose boxes carry rounded 4 cm margins.

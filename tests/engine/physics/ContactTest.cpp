@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,29 @@ TEST_F(TriggerTest, AKinematicBodySlidingThroughExitsAsSoonAsItsShapeLeaves) {
   }
   // The sphere (radius 0.1) first overlaps at x = -1.05 and is clear of it at x = 1.15.
   EXPECT_THAT(seen, ElementsAre("Enter 10 20 at 10", "Exit 10 20 at 32"));
+}
+
+// With nothing to pair with, a moved collider's broadphase bounds wait; the queries and the
+// trigger that comes later must still find it where it is now.
+TEST_F(TriggerTest, AColliderMovedWhileNothingCouldPairIsFoundWhereItIsNow) {
+  ColliderId flyer = AddFlyer({-30, 1, 0}, 20);
+  for (int i = 0; i < 10; ++i) {
+    MoveTo(flyer, {-30 + 3.0f * float(i + 1), 1, 0});
+    EXPECT_THAT(StepAndRecord(), IsEmpty());
+  }
+  std::array<ColliderId, 2> found{};
+  EXPECT_EQ(scene.OverlapSphere({0, 1, 0}, 0.5f, kAllLayers, found), 1);
+  EXPECT_EQ(found[0], flyer);
+  MoveTo(flyer, {20, 1, 0});
+  auto hit = scene.Raycast({20, 5, 0}, {0, -1, 0}, 10, kAllLayers);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, flyer);
+  // Moved again after the query, then a trigger appears around it.
+  MoveTo(flyer, {0.3f, 1, 0});
+  AddVolume();
+  EXPECT_THAT(StepAndRecord(), ElementsAre("Enter 10 20"));
+  MoveTo(flyer, {5, 1, 0});
+  EXPECT_THAT(StepAndRecord(), ElementsAre("Exit 10 20"));
 }
 
 TEST_F(TriggerTest, RemovedOrDisabledInsideGivesOneExitAndThenNothing) {
