@@ -83,8 +83,9 @@ void ScheduledCalls::CancelAllOf(const Object* owner) {
 }
 
 void ScheduledCalls::CancelWhere(const std::function<bool(const Object*)>& ownerMatches) {
+  // A call cancelled earlier may name an owner that is gone by now: leave it alone.
   for (auto& c : _calls) {
-    if (c.owner && ownerMatches(c.owner)) c.cancelled = true;
+    if (!c.cancelled && c.owner && ownerMatches(c.owner)) c.cancelled = true;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "game/core/PreferenceManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/services/EventManager.h"
+#include "kit/consent/ConsentForm.h"
 #include "support/LogCapture.h"
 
 using game::PreferenceManager;
@@ -136,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(StartupScenes, ProgressBar, ::testing::Values("Splash",
 
 TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOnly) {
   scenes->LoadScene("Splash");
-  ASSERT_TRUE(RunUntilScene("MainMenu"));
+  Run(0.1);  // a fresh install asks for consent first
+  auto* accept = world.GetSystem<kit::ConsentForm>().ButtonNamed("Accept");
+  ASSERT_NE(accept, nullptr);
+  accept->onClick.Invoke();
+  ASSERT_TRUE(RunUntilScene("MainMenu", 10));
   Run(0.04);  // the menu starts on its first frame
   EXPECT_EQ(Count("MainMenu:Started"), 1);
   auto* play = world.Find("MenuCanvas/PlayButton");
@@ -167,6 +172,8 @@ TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOn
   EXPECT_EQ(world.Find("IntroCutScene"), nullptr);
   EXPECT_EQ(Count("Gameplay:StartCinematic:Started"), 1);
   EXPECT_EQ(Count("Gameplay:Level1:Started"), 2);
+  for (auto& l : log.lines)
+    if (l.level == engine::LogLevel::Error) ADD_FAILURE() << l.text;
   EXPECT_EQ(OtherErrors(), 0) << log.lines.front().text;
 }
 
