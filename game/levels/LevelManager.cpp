@@ -10,10 +10,11 @@
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceManager.h"
+#include "game/humans/body/Human.h"
+#include "game/humans/states/EnemyStateController.h"
 #include "game/levels/TaskObject.h"
 #include "game/levels/guidance/CountdownTimer.h"
 #include "game/levels/guidance/DestinationArrow.h"
-#include "game/humans/body/Human.h"
 #include "game/mosquito/MosquitoAreaHandler.h"
 #include "game/mosquito/MosquitoBloodSuckingController.h"
 #include "game/services/AdsManager.h"
@@ -447,9 +448,14 @@ engine::Transform* LevelManager::FirstHumanOfFirstLevel() const {
   return &level->Humans[0]->GetTransform();
 }
 
-void LevelManager::ActiveAlllLineOfSigth(bool /*status*/) {
+void LevelManager::ActiveAlllLineOfSigth(bool status) {
   if (SavedLevelIndex() < kFirstLevelWithSight) return;
-  // The humans' line of sight is switched here once the humans' state machines exist.
+  auto* level = _currentLevel.Get();
+  if (!level) return;
+  for (auto& human : level->Humans) {
+    if (!human) continue;
+    if (auto* mind = human->GetComponent<EnemyStateController>()) mind->ToggleLineOfSight(status);
+  }
 }
 
 void LevelManager::DeactiveThingsOnWinFail() {

@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/RunLog.h"
 #include "game/humans/body/Human.h"
+#include "game/humans/states/EnemyStateController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/props/BloodBag.h"
 #include "game/mosquito/BloodSuckingPoint.h"
@@ -70,10 +71,11 @@ bool TutorialRunning() {
   return game && game->IsTutorialRunning;
 }
 
-// LATER: a human whose state machine is chasing or attacking is never tracked; that comes
-// with the humans' state controller.
-bool HuntsTheMosquito(const Human&) {
-  return false;
+// A human that is chasing or striking at the mosquito is not one to land on.
+bool HuntsTheMosquito(const Human& human) {
+  auto* mind = human.GetComponent<EnemyStateController>();
+  return mind && (mind->CurrentAIState == EnemyAIState::Chasing ||
+                  mind->CurrentAIState == EnemyAIState::Attacking);
 }
 }  // namespace
 
@@ -229,8 +231,9 @@ void MosquitoBloodSuckingController::FocusCompleted(BloodSuckingPoint* point,
   selectedHumanTransform = humanTransform;
   _selectedHumanComponent = human;
   _currentPoint = point;
-  // LATER: raise EOnSitOnHuman with the human's family role once humans carry their state
-  // controller.
+  if (auto* mind = human->GetComponent<EnemyStateController>()) {
+    if (GameEventHandler* hub = GameEventHandler::Instance.Get()) hub->SitOnHuman(mind->aiType);
+  }
   PlayEffect([](const SoundsSO& s) { return SoundsSO::At(s.SFX_Whoosh, 1); });
   human->SetDefaultSkinColor();
   _canSuckBlood = false;

@@ -1,0 +1,7 @@
+#include "game/humans/states/EnemyDecision.h"
+
+namespace game {
+
+SKEETER_REGISTER(EnemyDecision) {}
+
+}  // namespace game

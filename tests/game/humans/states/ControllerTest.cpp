@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "HumanFixture.h"
+#include "engine/ui/Image.h"
+
+namespace humanstest {
+namespace {
+
+class Controller : public HumanFixture {
+ protected:
+  // Awake in the open, 1.5 from a seen mosquito (reach 2).
+  void FaceMosquito() {
+    Wake();
+    humanObject->GetTransform().SetPosition({0, 0, 0});
+    area->GetTransform().SetPosition({0, 1.5f, 0.1f});
+    sight->visibleTarget = &area->GetTransform();
+    area->SetMosquitoArea(game::MosquitoArea::Outside);
+  }
+};
+
+TEST_F(Controller, AStunIsIgnoredAtLevelIndexOne) {
+  Wake(1);
+  controller->Freez(true, 2);
+  EXPECT_FALSE(controller->IsFrozen());
+  EXPECT_FALSE(sight->isFreez);
+  EXPECT_EQ(Count("human", "frozen"), 0);
+}
+
+TEST_F(Controller, ASecondStunRestartsTheCountdownWithItsOwnLength) {
+  auto* fill = world.CreateObject("FreezeFill")->AddComponent<engine::Image>();
+  controller->FreezFillImage = fill;
+  Wake();
+  controller->Freez(true, 2);
+  EXPECT_TRUE(controller->IsFrozen());
+  EXPECT_TRUE(sight->isFreez);
+  Run(1);
+  EXPECT_NEAR(fill->FillAmount(), 0.5f, 0.03f);
+  controller->Freez(true, 4);
+  world.RunFrame(0.02);
+  EXPECT_NEAR(fill->FillAmount(), 1, 0.01f);
+  Run(3);  // past the first stun's end
+  EXPECT_TRUE(controller->IsFrozen());
+  EXPECT_NEAR(fill->FillAmount(), 0.25f, 0.03f);
+  Run(1.1);
+  EXPECT_FALSE(controller->IsFrozen());
+  EXPECT_FALSE(sight->isFreez);
+  EXPECT_EQ(fill->FillAmount(), 0);
+}
+
+TEST_F(Controller, ABlowMissesInASafeAreaOutOfReachOrUnseenAndCostsNothing) {
+  struct Case {
+    const char* why;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"safe area", [this] { area->SetMosquitoArea(game::MosquitoArea::SafeArea); }},
+      {"out of reach",
+       [this] {
+         area->GetTransform().SetPosition({0, 1.5f, 3});
+       }},
+      {"unseen", [this] { sight->visibleTarget = nullptr; }},
+  };
+  FaceMosquito();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    FaceMosquito();
+    c.spoil();
+    int missed = Count("hub", "EOnStrikeMissed");
+    controller->OnHitByHuman();
+    EXPECT_EQ(Count("hub", "EOnStrikeMissed"), missed + 1);
+    EXPECT_EQ(Count("hub", "EOnHumanStrike"), 0);
+    EXPECT_EQ(health->CurrentHealth, 100);
+  }
+}
+
+TEST_F(Controller, ALandedBlowCosts35AndShakesTheMosquitoUnlessItKills) {
+  FaceMosquito();
+  controller->OnHitByHuman();
+  EXPECT_EQ(health->CurrentHealth, 65);
+  EXPECT_EQ(Count("hub", "EOnHumanStrike"), 1);
+  EXPECT_EQ(Count("haptic", "impact"), 0) << "no sound manager in this scene";
+  EXPECT_EQ(locomotion->CurrentMode(), game::EnemyStateController::kHitReactionMode);
+
+  locomotion->ResetMovement();
+  health->CurrentHealth = 35;
+  controller->OnHitByHuman();
+  EXPECT_EQ(health->CurrentHealth, 0);
+  EXPECT_NE(locomotion->CurrentMode(), game::EnemyStateController::kHitReactionMode);
+}
+
+TEST_F(Controller, NoBlowOnceTheLevelIsOver) {
+  FaceMosquito();
+  gameManager->IsLvlCompleteOrFail = true;
+  controller->OnHitByHuman();
+  EXPECT_EQ(Count("hub", "EOnStrikeMissed") + Count("hub", "EOnHumanStrike"), 0);
+  EXPECT_EQ(health->CurrentHealth, 100);
+}
+
+TEST_F(Controller, InATutorialLevelAHitCostsNoHealthButStillStrikes) {
+  Start({"TutorialBox.json"}, 0);
+  FaceMosquito();
+  controller->OnHitByHuman();
+  EXPECT_EQ(health->CurrentHealth, 100);
+  EXPECT_EQ(Count("hub", "EOnHumanStrike"), 1);
+  EXPECT_EQ(Count("hub", "EOnStrikeMissed"), 0);
+}
+
+TEST_F(Controller, AKnockedObjectIsHeardWithinTheRadiusMeasuredToWhereItLanded) {
+  BuildFloor();
+  controller->HearThrowableRadius = 5;
+  Wake();
+  humanObject->GetTransform().SetPosition({0, 0, 0});
+
+  hub->ThrowableCollided({6, 0.5f, 0});
+  EXPECT_FALSE(controller->HeardThrowable);
+  EXPECT_EQ(controller->ThrowablePosition, engine::Vec3(6, 0.5f, 0)) << "the raw point is kept";
+
+  hub->ThrowableCollided({4, 0.5f, 0});
+  EXPECT_TRUE(controller->HeardThrowable);
+  EXPECT_NEAR(controller->ThrowablePosition.x, 4, 0.1f);
+  EXPECT_NEAR(controller->ThrowablePosition.y, 0, 0.2f) << "snapped onto the floor";
+}
+
+TEST_F(Controller, AnObjectFarFromAnyFloorIsNotHeard) {
+  BuildFloor();
+  controller->HearThrowableRadius = 100;
+  Wake();
+  hub->ThrowableCollided({50, 0, 0});
+  EXPECT_FALSE(controller->HeardThrowable);
+  EXPECT_EQ(Count("human", "heard"), 0);
+}
+
+}  // namespace
+}  // namespace humanstest
