@@ -84,6 +84,7 @@ int CurrentLevelIndex() {
 
 void EnemyStateController::Awake() {
   Agent = GetComponent<engine::NavMeshAgent>();
+  if (auto* agent = Agent.Get()) _walkStoppingDistance = agent->stoppingDistance;
   _animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
   propsHandler = GetComponent<EnemyPropsHandler>();
   HumanComponent = GetComponent<Human>();
@@ -101,11 +102,13 @@ void EnemyStateController::Start() {
   }
   AddTasksWaypoints();
   _activateStatus = true;
+  // The weapon comes first so that the first state already walks with the right stopping
+  // distance.
+  SetWeaponsAndSightByLevel();
   if (auto* state = CurrentState.Get()) {
     LogState(nullptr, state, "start", true);
     state->EnterState(*this);
   }
-  SetWeaponsAndSightByLevel();
 }
 
 void EnemyStateController::SetDifficulty() {
@@ -156,7 +159,14 @@ void EnemyStateController::ActivateWeapon() {
 void EnemyStateController::SetDetectionRangeAccordingToWeapon() {
   if (WeaponType != EnemyWeaponType::FireTorch) return;
   AttackRadius += kFireTorchExtraReach;
+  _weaponStoppingBonus = kFireTorchExtraReach;
   if (auto* agent = Agent.Get()) agent->stoppingDistance += kFireTorchExtraReach;
+}
+
+void EnemyStateController::UseStoppingDistanceFor(bool hunting) {
+  if (auto* agent = Agent.Get()) {
+    agent->stoppingDistance = _walkStoppingDistance + (hunting ? _weaponStoppingBonus : 0);
+  }
 }
 
 void EnemyStateController::Update() {

@@ -132,6 +132,10 @@ class EnemyStateController : public engine::Component {
   bool WithinReachOf(engine::Vec3 point) const;
   void StandStill();
   void SetAgentEnabled(bool on);
+  // The fire torch's longer stopping distance serves the chase and the attack; walking to a
+  // task, a search or a heard object stops at the designer's distance, so a torch carrier
+  // does not take a spot 8 m away for reached.
+  void UseStoppingDistanceFor(bool hunting);
 
   // ---- Called from other objects
   // Within reach, seen, out in the open and the level still running: what a blow needs.
@@ -173,6 +177,8 @@ class EnemyStateController : public engine::Component {
   bool isFreez = false;
   engine::Vec3 _sentDestination{0.0f};
   bool _destinationSent = false;
+  float _walkStoppingDistance = 0;
+  float _weaponStoppingBonus = 0;
 };
 
 }  // namespace game

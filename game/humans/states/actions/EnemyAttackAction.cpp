@@ -12,6 +12,7 @@ void EnemyAttackAction::StartState(EnemyStateController& controller) {
   // Full from the start, so the first swing comes in the state's first frame.
   controller.TimeAfterAttack = 3;
   controller.CurrentAIState = EnemyAIState::Attacking;
+  controller.UseStoppingDistanceFor(true);
   controller.StandStill();
   controller.SetLocomotionSpeed(0);
   controller.DoingTask(false);

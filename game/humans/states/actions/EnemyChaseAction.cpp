@@ -10,6 +10,7 @@ SKEETER_REGISTER(EnemyChaseAction) {}
 
 void EnemyChaseAction::StartState(EnemyStateController& controller) {
   controller.CurrentAIState = EnemyAIState::Chasing;
+  controller.UseStoppingDistanceFor(true);
   controller.ToggleLineOfSight(true);
   controller.SetLocomotionSpeed(1);
   controller.ChangeUpperBodyLayerWeight(1);

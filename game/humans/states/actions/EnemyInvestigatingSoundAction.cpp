@@ -9,6 +9,7 @@ SKEETER_REGISTER(EnemyInvestigatingSoundAction) {}
 
 void EnemyInvestigatingSoundAction::StartState(EnemyStateController& controller) {
   controller.CurrentAIState = EnemyAIState::InvestigatingSound;
+  controller.UseStoppingDistanceFor(false);
   controller.ToggleLineOfSight(true);
   if (auto* hub = GameEventHandler::Instance.Get()) hub->HumanInvestigationStarted();
   controller.PlayVO(controller.FoundMosquito_VO.Get());

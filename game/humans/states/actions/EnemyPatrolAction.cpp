@@ -10,6 +10,7 @@ SKEETER_REGISTER(EnemyPatrolAction) {}
 
 void EnemyPatrolAction::StartState(EnemyStateController& controller) {
   controller.CurrentAIState = EnemyAIState::Patrolling;
+  controller.UseStoppingDistanceFor(false);
   controller.ToggleLineOfSight(true);
   controller.SetLocomotionSpeed(0.5f);
   GetRandomTaskDestination(controller);

@@ -8,6 +8,7 @@ SKEETER_REGISTER(EnemyPerformTaskAction) {}
 
 void EnemyPerformTaskAction::StartState(EnemyStateController& controller) {
   controller.CurrentAIState = EnemyAIState::PerformingTask;
+  controller.UseStoppingDistanceFor(false);
   // Switching the sight off also empties its patience.
   controller.ToggleLineOfSight(false);
   controller.SetLocomotionSpeed(0);

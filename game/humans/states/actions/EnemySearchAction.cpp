@@ -9,6 +9,7 @@ SKEETER_REGISTER(EnemySearchAction) {}
 
 void EnemySearchAction::StartState(EnemyStateController& controller) {
   controller.CurrentAIState = EnemyAIState::Searching;
+  controller.UseStoppingDistanceFor(false);
   controller.ReachedLastKnownPositionOfMosquito = false;
   controller.SetLocomotionSpeed(0.5f);
   controller.SetDestination(controller.LastKnownPositionOfMosquito);

@@ -4,7 +4,10 @@
 #include <functional>
 
 #include "HumanFixture.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Image.h"
+#include "game/humans/states/actions/EnemyChaseAction.h"
+#include "game/humans/states/actions/EnemyPatrolAction.h"
 
 namespace humanstest {
 namespace {
@@ -131,6 +134,65 @@ TEST_F(Controller, AnObjectFarFromAnyFloorIsNotHeard) {
   hub->ThrowableCollided({50, 0, 0});
   EXPECT_FALSE(controller->HeardThrowable);
   EXPECT_EQ(Count("human", "heard"), 0);
+}
+
+}  // namespace
+}  // namespace humanstest
+
+namespace humanstest {
+namespace {
+
+// The first seed whose first weapon draw gives `weapon`.
+uint64_t SeedDrawing(game::EnemyWeaponType weapon) {
+  for (uint64_t seed = 1;; ++seed) {
+    engine::Random random(seed);
+    if (random.Range(0, 2) == static_cast<int>(weapon)) return seed;
+  }
+}
+
+class Weapons : public HumanFixture {
+ protected:
+  Weapons() {
+    agent = humanObject->AddComponent<engine::NavMeshAgent>();
+    agent->stoppingDistance = 0.5f;
+    controller->WeaponsContainer = world.CreateObject("Weapons");
+    patrol = MakeState("Patrol", {&patrolAction});
+    chase = MakeState("Chase", {&chaseAction});
+    controller->CurrentState = patrol;
+  }
+  engine::NavMeshAgent* agent = nullptr;
+  game::EnemyPatrolAction patrolAction;
+  game::EnemyChaseAction chaseAction;
+  game::EnemyState* patrol = nullptr;
+  game::EnemyState* chase = nullptr;
+};
+
+TEST_F(Weapons, AFireTorchStrikesAndStopsFromFartherOnlyWhileHunting) {
+  world.GetRandom().Seed(SeedDrawing(game::EnemyWeaponType::FireTorch));
+  Wake(4);
+  ASSERT_EQ(controller->WeaponType, game::EnemyWeaponType::FireTorch);
+  EXPECT_EQ(controller->AttackRadius, 2 + 7.5f);
+  EXPECT_EQ(agent->stoppingDistance, 0.5f) << "walking to a task stops where it always does";
+  controller->TransitionToState(chase);
+  EXPECT_EQ(agent->stoppingDistance, 0.5f + 7.5f);
+  controller->TransitionToState(patrol);
+  EXPECT_EQ(agent->stoppingDistance, 0.5f);
+}
+
+TEST_F(Weapons, ASwatterKeepsTheDesignersReach) {
+  world.GetRandom().Seed(SeedDrawing(game::EnemyWeaponType::Swatter));
+  Wake(4);
+  ASSERT_EQ(controller->WeaponType, game::EnemyWeaponType::Swatter);
+  controller->TransitionToState(chase);
+  EXPECT_EQ(controller->AttackRadius, 2);
+  EXPECT_EQ(agent->stoppingDistance, 0.5f);
+}
+
+TEST_F(Weapons, UpToLevelIndexThreeTheHumanIsUnarmedAndBlind) {
+  Wake(3);
+  EXPECT_FALSE(controller->WeaponsContainer->ActiveSelf());
+  EXPECT_FALSE(sight->GetGameObject().ActiveSelf());
+  EXPECT_EQ(Count("human", "weapon"), 0);
 }
 
 }  // namespace
