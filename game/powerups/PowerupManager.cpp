@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceManager.h"
 #include "game/core/RunLog.h"
+#include "game/humans/states/EnemyStateController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/guidance/TeleportPoint.h"
 #include "game/mosquito/Invisibility.h"
@@ -271,7 +272,9 @@ void PowerupManager::On_StunSneeze(float duration) {
   LevelManager* levels = LevelManager::Instance.Get();
   if (Level* level = levels ? levels->GetCurrentLevel() : nullptr) {
     for (const auto& human : level->Humans) {
-      if (human && human->ActiveInHierarchy()) ++active;
+      if (!human || !human->ActiveInHierarchy()) continue;
+      ++active;
+      if (auto* mind = human->GetComponent<EnemyStateController>()) mind->Freez(true, duration);
     }
   }
   RunLog(*this, "powerup", "stun", {{"humans", active}, {"duration", duration}});

@@ -74,6 +74,17 @@ BODIES = {
 }
 BLOOD_PER_POINT = 60
 
+# The mind each member gets: its tuning, and the eyes' height and reach. A blow reaches 1.5 m
+# from the feet (the safe areas are out of it, docs/house.md); the chase stops 0.6 m short of
+# the floor point below the mosquito, so the eyes keep it in the cone while the arm reaches it.
+MINDS = {
+    "Husband": {"difficulty": "Normal", "eyes": 1.65},
+    "Wife": {"difficulty": "Alert", "eyes": 1.55},
+    "Child": {"difficulty": "Calm", "eyes": 1.1},
+}
+ATTACK_RADIUS = 1.5
+STOPPING_DISTANCE = 0.6
+
 
 def bone(who, name):
     chain = {
@@ -129,6 +140,40 @@ def weapons(who):
             prop("Swatter", "models/weapons/Swatter.glb", (0, -0.07, 0.02), (120, 0, 0)),
             dict(prop("FireTorch", "models/weapons/FireTorch.glb", (0, -0.08, 0.03), (90, 0, 0)),
                  children=[flame])]}
+
+
+def mind(who, body):
+    """The state machine's parts of the body: the controller on the root, the eyes with their
+    fan on the floor, and the relay that hands the attack clip's blow on to the controller."""
+    m = MINDS[who]
+    eyes = m["eyes"]
+    voice = lambda line: f"data/voice/{who}_{line}.json"  # noqa: E731
+    controller = {
+        "type": "EnemyStateController", "aiType": who,
+        "DifficultyAsset": f"data/humans/difficulty/{m['difficulty']}.json",
+        "WeaponsContainer": f"{who}/RightHand/Weapons",
+        "CurrentState": "data/humans/states/Patrol.json",
+        "RemainState": "data/humans/states/Remain.json",
+        "lineOfSight": f"{who}/Eyes", "AttackRadius": ATTACK_RADIUS,
+        "FoundMosquito_VO": voice("FoundMosquito"), "LostMosquito_VO": voice("LostMosquito"),
+        "AttackedMosquito_VO": voice("AttackedMosquito")}
+    sight = {
+        "name": "Eyes", "position": [0, eyes, 0.1],
+        "components": [
+            {"type": "MeshFilter"},
+            {"type": "MeshRenderer", "materials": ["materials/ViewCone.json"]},
+            {"type": "LineOfSight", "viewAngle": 90, "heightThreshold": 1.2,
+             "meshResolution": 0.5, "meshDrop": eyes - 0.02, "targetMask": ["Animal"],
+             "obstacleMask": ["Furniture", "Wall"], "enemyAi": who}]}
+    body["components"].append(controller)
+    for c in body["components"]:
+        if c["type"] == "NavMeshAgent":
+            c["stoppingDistance"] = STOPPING_DISTANCE
+    for child in body["children"]:
+        if child["name"] == "Model":
+            child["components"].append({"type": "HumanEventHandler", "enemyAi": who})
+    body["children"].append(sight)
+    return body
 
 
 def template(who):
@@ -200,4 +245,5 @@ for who in ("Husband", "Wife", "Child"):
     write(f"assets/data/anim/{who}.json", f"The {who.lower()}'s animator.", controller(who))
     write(f"assets/templates/humans/{who}.json",
           f"The {who.lower()}'s body: model, animator, props and weapons in the hands, and the "
-          "front and back sucking points on the chest and back bones.", template(who))
+          "front and back sucking points on the chest and back bones; its mind: the state "
+          "controller, the eyes and the blow's relay.", mind(who, template(who)))
