@@ -4,7 +4,9 @@
 
 namespace game {
 
-SKEETER_REGISTER(PlayLevelIndex) { t.Field("levelIndex", &PlayLevelIndex::levelIndex); }
+SKEETER_REGISTER(PlayLevelIndex) {
+  t.Field("levelIndex", &PlayLevelIndex::levelIndex);
+}
 
 // At Start, after every Awake: the game manager reads the saved index in its own.
 void PlayLevelIndex::Start() {

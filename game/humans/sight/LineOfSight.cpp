@@ -17,6 +17,7 @@
 #include "game/core/GameEventHandler.h"
 #include "game/core/RunLog.h"
 #include "game/humans/body/Human.h"
+#include "game/humans/states/EnemyStateController.h"
 #include "game/mosquito/MosquitoBloodSuckingController.h"
 #include "game/tutorial/TutorialEventHandler.h"
 #include "game/ui/panels/UiManager.h"
@@ -75,6 +76,7 @@ SKEETER_REGISTER(LineOfSight) {
 // ---- Life
 
 void LineOfSight::Awake() {
+  _controller = GetGameObject().GetComponentInParent<EnemyStateController>(true);
   _viewMesh = std::make_shared<engine::Mesh>();
   _viewMesh->SetAssetPath("View Mesh");
   auto* filter = GetComponent<engine::MeshFilter>();
@@ -216,6 +218,7 @@ void LineOfSight::WatchCandidate(float step) {
   candidateTimer = timeToBecomeTarget;
   if (Holds(visibleTargets, candidateTarget.Get())) return;
   visibleTargets.push_back(candidateTarget);
+  if (auto* controller = _controller.Get()) controller->PatienceMeterEmpty = true;
   LogSight("target", candidateTarget.Get());
 }
 
@@ -233,6 +236,7 @@ void LineOfSight::ChangeCandidate(Transform* seen) {
 
 void LineOfSight::LoseSight() {
   if (GameEventHandler* hub = GameEventHandler::Instance.Get()) hub->PatienceChanged(false, this);
+  if (auto* controller = _controller.Get()) controller->PatienceMeterEmpty = false;
   visibleTarget = nullptr;
   candidateTarget = nullptr;
   visibleTargets.clear();

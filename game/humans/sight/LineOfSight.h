@@ -20,6 +20,8 @@ class Transform;
 
 namespace game {
 
+class EnemyStateController;
+
 // A human's eyes, on a child object of its body. Every frame it looks for the mosquito in a
 // flat view cone (radius, angle, height band, not behind obstacles): while the same target
 // stays in view the human's patience fills and the watch timer runs, and once the timer is
@@ -100,6 +102,8 @@ class LineOfSight : public engine::Component {
   void LogSight(const char* name, const engine::Transform* target, const char* why = nullptr);
   std::string HumanName() const;
 
+  // The human's controller, told when patience runs out and when the mosquito is lost.
+  engine::Ref<EnemyStateController> _controller;
   std::shared_ptr<engine::Mesh> _viewMesh;
   engine::Ref<engine::MeshRenderer> _meshR;
   bool _subscribed = false;

@@ -5,9 +5,12 @@
 
 #include "HumanFixture.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Image.h"
 #include "game/humans/states/actions/EnemyChaseAction.h"
 #include "game/humans/states/actions/EnemyPatrolAction.h"
+#include "game/ui/panels/UiManager.h"
 
 namespace humanstest {
 namespace {
@@ -193,6 +196,42 @@ TEST_F(Weapons, UpToLevelIndexThreeTheHumanIsUnarmedAndBlind) {
   EXPECT_FALSE(controller->WeaponsContainer->ActiveSelf());
   EXPECT_FALSE(sight->GetGameObject().ActiveSelf());
   EXPECT_EQ(Count("human", "weapon"), 0);
+}
+
+}  // namespace
+}  // namespace humanstest
+
+namespace humanstest {
+namespace {
+
+// The human's own eyes, scanning for real: a patience bar in the interface and the mosquito
+// a body on its layer 3 m in front of them.
+class Eyes : public HumanFixture {
+ protected:
+  Eyes() {
+    auto* ui = world.CreateObject("Ui")->AddComponent<game::UiManager>();
+    ui->PateinceBar = world.CreateObject("Bar")->AddComponent<engine::Image>();
+    auto& mosquito = area->GetGameObject();
+    mosquito.SetLayer(engine::Physics::NameToLayer(world, "Animal"));
+    mosquito.AddComponent<engine::SphereCollider>()->radius = 0.05f;
+    area->GetTransform().SetPosition({0, 1.5f, 3});
+    sight->viewRadius = 6;
+    sight->viewAngle = 90;
+    sight->heightThreshold = 1;
+    sight->targetMask = engine::LayerMask{1u << engine::Physics::NameToLayer(world, "Animal")};
+  }
+};
+
+TEST_F(Eyes, RunOutOfPatienceAfterFiveSecondsInViewAndRegainItTheFrameTheyLoseSight) {
+  Wake();
+  Run(4.8);
+  EXPECT_FALSE(controller->PatienceMeterEmpty);
+  Run(0.4);
+  EXPECT_TRUE(controller->PatienceMeterEmpty);
+  area->GetTransform().SetPosition({0, 1.5f, -3});  // behind the human
+  world.RunFrame(0.02);
+  world.RunFrame(0.02);
+  EXPECT_FALSE(controller->PatienceMeterEmpty);
 }
 
 }  // namespace

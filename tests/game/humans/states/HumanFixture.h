@@ -58,8 +58,12 @@ class HumanFixture : public leveltest::LevelFixture {
     controller->lineOfSight = sight;
     controller->PlayerTransform = &area->GetTransform();
     controller->AttackRadius = 2;
-    world.GetSystem<engine::RecorderSystem>().GetRecorder().AddSink(
+    _sink = world.GetSystem<engine::RecorderSystem>().GetRecorder().AddSink(
         [this](const engine::RecordedEvent& e) { events.push_back(e); });
+  }
+  // The world outlives this fixture's members and still reports while it goes down.
+  ~HumanFixture() override {
+    world.GetSystem<engine::RecorderSystem>().GetRecorder().RemoveSink(_sink);
   }
 
   game::EnemyState* MakeState(const std::string& name,
@@ -122,6 +126,9 @@ class HumanFixture : public leveltest::LevelFixture {
   std::vector<std::unique_ptr<game::EnemyState>> states;
   std::vector<std::unique_ptr<game::EnemyAction>> actions;
   std::vector<std::unique_ptr<game::EnemyDecision>> decisions;
+
+ private:
+  int _sink = 0;
 };
 
 }  // namespace humanstest
