@@ -1,8 +1,9 @@
 // The humans' line of sight in the real house: humans standing at the house's floor anchors,
 // each turned its own way, with the game's LineOfSight (6 m, 90 degrees, 1.5 m of height,
 // walls and furniture in the way) while the walk-through mosquito flies a figure-eight
-// through the rooms. Timed: each human's per-frame scan, and the scan with the view fan
-// rebuilt (one ray per 2 degrees), as the component runs them; the frame itself is not.
+// through the rooms. Timed: each human's per-frame scan, the scan with the view fan as each
+// frame rebuilds it (one ray per 4 degrees, a share of them recast), and with every ray of
+// the fan cast; the rest of the frame is not.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,6 +27,8 @@ namespace {
 using engine::Vec3;
 
 constexpr float kDt = 1.0f / 60;
+
+enum class Fan { None, EachFrame, EveryRay };
 
 class HouseSight {
  public:
@@ -56,7 +59,7 @@ class HouseSight {
   }
 
   // The mosquito moves on, then every human looks (and draws its fan when asked).
-  void Frame(bool fans) {
+  void Frame(Fan fan) {
     ++frame;
     float t = float(frame) * kDt, w = 2 * float(M_PI) / 60;
     Vec3 fly{5.2f * std::sin(w * t), 1.4f + 0.25f * std::sin(3 * w * t),
@@ -65,7 +68,8 @@ class HouseSight {
     world.GetSystem<engine::PhysicsSystem>().Scene().SetPose(target, fly, engine::Quat(1, 0, 0, 0));
     for (game::LineOfSight* sight : sights) {
       sight->FindVisibleTargets(false, false);
-      if (fans) sight->DrawFieldOfView();
+      if (fan == Fan::EachFrame) sight->UpdateFieldOfView();
+      if (fan == Fan::EveryRay) sight->DrawFieldOfView();
       seen += sight->candidateTarget ? 1 : 0;
     }
   }
@@ -83,7 +87,7 @@ class HouseSight {
     sight->viewRadius = 6;
     sight->viewAngle = 90;
     sight->heightThreshold = 1.5f;
-    sight->meshResolution = 0.5f;
+    sight->meshResolution = 0.25f;
     sight->meshDrop = 1.58f;
     sight->drawFieldOfView = false;  // timed by hand
     sight->targetMask.bits = world.Layers().GetMask("Animal");
@@ -98,15 +102,15 @@ class HouseSight {
   int frame = 0;
 };
 
-void RunSight(benchmark::State& state, bool fans) {
+void RunSight(benchmark::State& state, Fan fan) {
   HouseSight house(static_cast<int>(state.range(0)));
   if (!house.Ready()) {
     state.SkipWithError("the house or its mosquito did not load");
     return;
   }
-  for (int i = 0; i < 60; ++i) house.Frame(fans);
+  for (int i = 0; i < 60; ++i) house.Frame(fan);
   house.seen = 0;
-  for (auto _ : state) house.Frame(fans);
+  for (auto _ : state) house.Frame(fan);
   double frames = static_cast<double>(state.iterations());
   state.counters["seen/frame"] = static_cast<double>(house.seen) / frames;
   state.counters["per human"] =
@@ -115,13 +119,18 @@ void RunSight(benchmark::State& state, bool fans) {
 }
 
 void BM_LineOfSightScan(benchmark::State& state) {
-  RunSight(state, false);
+  RunSight(state, Fan::None);
 }
 BENCHMARK(BM_LineOfSightScan)->Arg(3)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 void BM_LineOfSightScanAndFan(benchmark::State& state) {
-  RunSight(state, true);
+  RunSight(state, Fan::EachFrame);
 }
 BENCHMARK(BM_LineOfSightScanAndFan)->Arg(3)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BM_LineOfSightScanAndWholeFan(benchmark::State& state) {
+  RunSight(state, Fan::EveryRay);
+}
+BENCHMARK(BM_LineOfSightScanAndWholeFan)->Arg(3)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

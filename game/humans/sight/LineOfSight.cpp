@@ -31,6 +31,10 @@ using engine::Vec3;
 
 constexpr size_t kMaxTargets = 5;
 constexpr float kDegToRad = 0.017453292f;
+constexpr size_t kFanRaysPerFrame = 6;
+constexpr float kFanRimAlpha = 0.45f;
+constexpr Vec3 kCalmTint{1, 0.92f, 0.45f};
+constexpr Vec3 kAlertTint{1, 0.3f, 0.22f};
 
 // The angle in degrees between two directions; 0 when either is (nearly) zero.
 float AngleBetween(Vec3 a, Vec3 b) {
@@ -120,7 +124,7 @@ void LineOfSight::Update() {
 }
 
 void LineOfSight::LateUpdate() {
-  if (drawFieldOfView) DrawFieldOfView();
+  if (drawFieldOfView) UpdateFieldOfView();
 }
 
 engine::Routine LineOfSight::FindTargetsWithDelay(float delay) {
@@ -358,21 +362,45 @@ ViewCastInfo LineOfSight::ViewCast(float angle) const {
 }
 
 void LineOfSight::DrawFieldOfView() {
+  BuildFan(true);
+}
+
+void LineOfSight::BuildFan(bool castAll) {
   long steps = std::max(0L, std::lrint(viewAngle * meshResolution));
   // With no step there is one ray and no triangle; a step of 0 keeps that ray a number.
   float stepAngle = steps > 0 ? viewAngle / float(steps) : 0;
+  size_t count = size_t(steps) + 1;
+  castAll = castAll || _fanStale || _fanDistances.size() != count || _fanRadius != viewRadius ||
+            _fanAngle != viewAngle;
+  _fanDistances.resize(count);
+  _fanRadius = viewRadius;
+  _fanAngle = viewAngle;
+  _fanStale = false;
+  size_t stride = castAll ? 1 : (count + kFanRaysPerFrame - 1) / kFanRaysPerFrame;
+  size_t phase = castAll ? 0 : _fanPhase++ % stride;
+
   const Transform& self = GetTransform();
+  Vec3 eye = self.Position();
+  engine::Quat rotation = self.Rotation();
   std::vector<Vec3> vertices;
-  vertices.reserve(size_t(steps) + 2);
+  vertices.reserve(count + 1);
   vertices.push_back({0, -meshDrop, 0});
   float longest = -1;
-  for (long i = 0; i <= steps; ++i) {
-    ViewCastInfo ray = ViewCast(-viewAngle / 2 + stepAngle * float(i));
-    if (ray.dst > longest) {
-      longest = ray.dst;
-      furtherFrontier = ray.point;
+  for (size_t i = 0; i < count; ++i) {
+    float angle = -viewAngle / 2 + stepAngle * float(i);
+    Vec3 point;
+    if (i % stride == phase) {
+      ViewCastInfo ray = ViewCast(angle);
+      _fanDistances[i] = ray.dst;
+      point = ray.point;
+    } else {
+      point = eye + rotation * DirFromAngle(angle) * _fanDistances[i];
     }
-    Vec3 local = self.InverseTransformPoint(ray.point);
+    if (_fanDistances[i] > longest) {
+      longest = _fanDistances[i];
+      furtherFrontier = point;
+    }
+    Vec3 local = self.InverseTransformPoint(point);
     vertices.push_back({local.x, local.y - meshDrop, local.z});
   }
   std::vector<int> triangles;
@@ -380,10 +408,16 @@ void LineOfSight::DrawFieldOfView() {
   for (int k = 0; k + 2 < int(vertices.size()); ++k) {
     triangles.insert(triangles.end(), {0, k + 1, k + 2});
   }
+  // Warm and faint when calm, red as patience runs out; strongest at the eye.
+  Vec3 tint = glm::mix(kCalmTint, kAlertTint, patienceAmount);
+  std::vector<engine::Color> colors(vertices.size(), {tint.r, tint.g, tint.b, kFanRimAlpha});
+  colors[0].a = 1;
+  size_t vertexCount = vertices.size();
   _viewMesh->Clear();
   _viewMesh->SetVertices(std::move(vertices));
   _viewMesh->SetTriangles(std::move(triangles));
-  _viewMesh->RecalculateNormals();
+  _viewMesh->SetNormals(std::vector<Vec3>(vertexCount, Vec3(0, 1, 0)));
+  _viewMesh->SetColors(std::move(colors));
 }
 
 void LineOfSight::SetMaterial(engine::Ref<engine::Material> material) {

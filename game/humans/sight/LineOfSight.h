@@ -72,7 +72,10 @@ class LineOfSight : public engine::Component {
   // The scan the game runs each frame (both arguments are ignored).
   void FindVisibleTargets(bool timed, bool OnlyOne);
   engine::Routine FindTargetsWithDelay(float delay);
+  // Casts every ray of the fan and rebuilds it.
   void DrawFieldOfView();
+  // The frame's rebuild: a share of the rays recast, the rest kept (see the notes).
+  void UpdateFieldOfView() { BuildFan(false); }
 
   const engine::Mesh* ViewMesh() const { return _viewMesh.get(); }
 
@@ -99,12 +102,19 @@ class LineOfSight : public engine::Component {
   void EmptyVisibleTargets();
   void SortVisibleTargets();
   void ShowFan(bool show);
+  void BuildFan(bool castAll);
   void LogSight(const char* name, const engine::Transform* target, const char* why = nullptr);
   std::string HumanName() const;
 
   // The human's controller, told when patience runs out and when the mosquito is lost.
   engine::Ref<EnemyStateController> _controller;
   std::shared_ptr<engine::Mesh> _viewMesh;
+  // Each fan ray's length as last cast, and the cone it was cast for; see the notes.
+  std::vector<float> _fanDistances;
+  float _fanRadius = -1;
+  float _fanAngle = -1;
+  size_t _fanPhase = 0;
+  bool _fanStale = true;
   engine::Ref<engine::MeshRenderer> _meshR;
   bool _subscribed = false;
 };
@@ -128,5 +138,9 @@ class LineOfSight : public engine::Component {
 // when the amount reaches 1 or falls to 0.
 //
 // The fan: (steps + 1) rays of `viewRadius` across the cone against `obstacleMask`, each
-// ending where it hits, fanned from the eye into triangles and lowered by `meshDrop`. It is
-// hidden while the component is switched off, so a human at work shows no cone.
+// ending where it hits, fanned from the eye into triangles and lowered by `meshDrop`. A ray
+// costs about a microsecond in the house, so each frame recasts only an interleaved share of
+// them (about kFanRaysPerFrame) and the rest keep their last length along their current
+// direction: an edge lags a few frames, and the whole fan is recast when it is switched on
+// or its cone changes. It reddens as patience fills, fades towards its rim, and is hidden
+// while the component is switched off, so a human at work shows no cone.

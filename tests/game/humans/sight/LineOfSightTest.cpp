@@ -294,4 +294,31 @@ TEST_F(SightFixture, TheFanIsHiddenWhileTheComponentIsSwitchedOff) {
   EXPECT_TRUE(renderer->Enabled());
 }
 
+TEST_F(SightFixture, TheFanDrawnEachFrameCatchesUpWithANewWallWithinAFewFrames) {
+  sight->drawFieldOfView = true;
+  Frames(1);
+  AddWall({0, kEye, 2}, {3, 3, 0.2f});
+  Frames(8);  // 46 rays, a share of them recast each frame
+  std::vector<Vec3> drawn = sight->ViewMesh()->Vertices();
+  sight->DrawFieldOfView();  // every ray cast now
+  const auto& exact = sight->ViewMesh()->Vertices();
+  ASSERT_EQ(drawn.size(), exact.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_NEAR(glm::distance(drawn[i], exact[i]), 0, 1e-4) << "vertex " << i;
+  }
+  EXPECT_LT(exact[23].z, 2);  // the wall does clip it
+}
+
+TEST_F(SightFixture, TheFanReddensAsPatienceRunsOut) {
+  sight->DrawFieldOfView();
+  engine::Color calm = sight->ViewMesh()->Colors().at(1);
+  sight->patienceAmount = 1;
+  sight->DrawFieldOfView();
+  engine::Color angry = sight->ViewMesh()->Colors().at(1);
+  EXPECT_GT(calm.g, 0.8f);
+  EXPECT_LT(angry.g, 0.5f);
+  EXPECT_EQ(angry.r, 1);
+  EXPECT_GT(sight->ViewMesh()->Colors().at(0).a, angry.a);  // strongest at the eye
+}
+
 }  // namespace
