@@ -253,7 +253,7 @@ void EnemyStateController::AnimatorTaskNo(int index) {
 
 void EnemyStateController::PlayVO(engine::AudioClip* clip) {
   if (!clip || _currentTimeUntilVO != 0) return;
-  if (auto* sound = SoundManager::instance.Get()) sound->PlayEffect(clip);
+  if (auto* sound = SoundManager::instance.Get()) sound->PlayVocal(clip);
   _currentTimeUntilVO = kVoiceLineCooldown;
   RunLog(*this, "human", "voice", {{"human", Name()}, {"clip", clip->AssetPath()}});
 }
