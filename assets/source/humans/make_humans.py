@@ -163,7 +163,7 @@ def mind(who, body):
             {"type": "MeshFilter"},
             {"type": "MeshRenderer", "materials": ["materials/ViewCone.json"]},
             {"type": "LineOfSight", "viewAngle": 90, "heightThreshold": 1.2,
-             "meshResolution": 0.5, "meshDrop": eyes - 0.02, "targetMask": ["Animal"],
+             "meshResolution": 0.25, "meshDrop": eyes - 0.02, "targetMask": ["Animal"],
              "obstacleMask": ["Furniture", "Wall"], "enemyAi": who}]}
     body["components"].append(controller)
     for c in body["components"]:
