@@ -1,6 +1,6 @@
-// The humans' line of sight in the real house: humans standing at the house's floor anchors,
-// each turned its own way, with the game's LineOfSight (6 m, 90 degrees, 1.5 m of height,
-// walls and furniture in the way) while the walk-through mosquito flies a figure-eight
+// The humans' line of sight in the real house: humans at the house's floor anchors, each
+// turning slowly from its own heading, with the game's LineOfSight (6 m, 90 degrees, 1.5 m of
+// height, walls and furniture in the way) while the walk-through mosquito flies a figure-eight
 // through the rooms. Timed: each human's per-frame scan, the scan with the view fan as each
 // frame rebuilds it (one ray per 4 degrees, a share of them recast), and with every ray of
 // the fan cast; the rest of the frame is not.
@@ -66,7 +66,10 @@ class HouseSight {
              0.4f + 3.6f * std::sin(2 * w * t)};
     mosquito->GetTransform().SetPosition(fly);
     world.GetSystem<engine::PhysicsSystem>().Scene().SetPose(target, fly, engine::Quat(1, 0, 0, 0));
-    for (game::LineOfSight* sight : sights) {
+    for (size_t i = 0; i < sights.size(); ++i) {
+      game::LineOfSight* sight = sights[i];
+      // Each human looks about as it would while walking, so its fan is never still.
+      sight->GetTransform().SetEulerAngles({0, float(i) * 47.0f + float(frame) * 0.5f, 0});
       sight->FindVisibleTargets(false, false);
       if (fan == Fan::EachFrame) sight->UpdateFieldOfView();
       if (fan == Fan::EveryRay) sight->DrawFieldOfView();

@@ -32,6 +32,7 @@ using engine::Vec3;
 constexpr size_t kMaxTargets = 5;
 constexpr float kDegToRad = 0.017453292f;
 constexpr size_t kFanRaysPerFrame = 6;
+constexpr size_t kStillFanRaysPerFrame = 2;
 constexpr float kFanRimAlpha = 0.45f;
 constexpr Vec3 kCalmTint{1, 0.92f, 0.45f};
 constexpr Vec3 kAlertTint{1, 0.3f, 0.22f};
@@ -367,44 +368,67 @@ void LineOfSight::DrawFieldOfView() {
 
 void LineOfSight::BuildFan(bool castAll) {
   long steps = std::max(0L, std::lrint(viewAngle * meshResolution));
-  // With no step there is one ray and no triangle; a step of 0 keeps that ray a number.
-  float stepAngle = steps > 0 ? viewAngle / float(steps) : 0;
   size_t count = size_t(steps) + 1;
   castAll = castAll || _fanStale || _fanDistances.size() != count || _fanRadius != viewRadius ||
-            _fanAngle != viewAngle;
-  _fanDistances.resize(count);
+            _fanAngle != viewAngle || _fanDrop != meshDrop;
+  bool changed = CastFanRays(count, castAll) || castAll || _fanPatience != patienceAmount;
   _fanRadius = viewRadius;
   _fanAngle = viewAngle;
+  _fanDrop = meshDrop;
+  _fanPatience = patienceAmount;
   _fanStale = false;
-  size_t stride = castAll ? 1 : (count + kFanRaysPerFrame - 1) / kFanRaysPerFrame;
-  size_t phase = castAll ? 0 : _fanPhase++ % stride;
+  // Vertices lie along fixed local directions, so with the same lengths and tint the mesh
+  // already shows this frame, wherever the human has gone.
+  if (changed) WriteFanMesh();
+}
 
+bool LineOfSight::CastFanRays(size_t count, bool castAll) {
   const Transform& self = GetTransform();
-  Vec3 eye = self.Position();
-  engine::Quat rotation = self.Rotation();
-  std::vector<Vec3> vertices;
-  vertices.reserve(count + 1);
-  vertices.push_back({0, -meshDrop, 0});
+  bool still = self.Position() == _fanEye && self.Rotation() == _fanTurn;
+  _fanEye = self.Position();
+  _fanTurn = self.Rotation();
+  _fanDistances.resize(count, viewRadius);
+  // A human standing still only needs to notice doors; one on the move gets more rays.
+  size_t budget = still ? kStillFanRaysPerFrame : kFanRaysPerFrame;
+  size_t stride = castAll ? 1 : (count + budget - 1) / budget;
+  size_t phase = castAll ? 0 : _fanPhase++ % stride;
+  float stepAngle = FanStepAngle(count);
   float longest = -1;
+  bool changed = false;
   for (size_t i = 0; i < count; ++i) {
     float angle = -viewAngle / 2 + stepAngle * float(i);
-    Vec3 point;
     if (i % stride == phase) {
-      ViewCastInfo ray = ViewCast(angle);
-      _fanDistances[i] = ray.dst;
-      point = ray.point;
-    } else {
-      point = eye + rotation * DirFromAngle(angle) * _fanDistances[i];
+      float before = _fanDistances[i];
+      _fanDistances[i] = ViewCast(angle).dst;
+      changed = changed || _fanDistances[i] != before;
     }
     if (_fanDistances[i] > longest) {
       longest = _fanDistances[i];
-      furtherFrontier = point;
+      furtherFrontier = _fanEye + _fanTurn * DirFromAngle(angle) * longest;
     }
-    Vec3 local = self.InverseTransformPoint(point);
+  }
+  return changed;
+}
+
+float LineOfSight::FanStepAngle(size_t count) const {
+  // With no step there is one ray and no triangle; a step of 0 keeps that ray a number.
+  return count > 1 ? viewAngle / float(count - 1) : 0;
+}
+
+void LineOfSight::WriteFanMesh() {
+  const Transform& self = GetTransform();
+  size_t count = _fanDistances.size();
+  float stepAngle = FanStepAngle(count);
+  std::vector<Vec3> vertices;
+  vertices.reserve(count + 1);
+  vertices.push_back({0, -meshDrop, 0});
+  for (size_t i = 0; i < count; ++i) {
+    Vec3 direction = self.Rotation() * DirFromAngle(-viewAngle / 2 + stepAngle * float(i));
+    Vec3 local = self.InverseTransformPoint(self.Position() + direction * _fanDistances[i]);
     vertices.push_back({local.x, local.y - meshDrop, local.z});
   }
   std::vector<int> triangles;
-  triangles.reserve(size_t(steps) * 3);
+  triangles.reserve(count * 3);
   for (int k = 0; k + 2 < int(vertices.size()); ++k) {
     triangles.insert(triangles.end(), {0, k + 1, k + 2});
   }

@@ -103,6 +103,10 @@ class LineOfSight : public engine::Component {
   void SortVisibleTargets();
   void ShowFan(bool show);
   void BuildFan(bool castAll);
+  // Recasts this frame's share of the rays (all when asked); true when a length changed.
+  bool CastFanRays(size_t count, bool castAll);
+  float FanStepAngle(size_t count) const;
+  void WriteFanMesh();
   void LogSight(const char* name, const engine::Transform* target, const char* why = nullptr);
   std::string HumanName() const;
 
@@ -113,6 +117,10 @@ class LineOfSight : public engine::Component {
   std::vector<float> _fanDistances;
   float _fanRadius = -1;
   float _fanAngle = -1;
+  float _fanDrop = 0;
+  float _fanPatience = -1;
+  engine::Vec3 _fanEye{0.0f};
+  engine::Quat _fanTurn{1, 0, 0, 0};
   size_t _fanPhase = 0;
   bool _fanStale = true;
   engine::Ref<engine::MeshRenderer> _meshR;
@@ -139,8 +147,9 @@ class LineOfSight : public engine::Component {
 //
 // The fan: (steps + 1) rays of `viewRadius` across the cone against `obstacleMask`, each
 // ending where it hits, fanned from the eye into triangles and lowered by `meshDrop`. A ray
-// costs about a microsecond in the house, so each frame recasts only an interleaved share of
-// them (about kFanRaysPerFrame) and the rest keep their last length along their current
-// direction: an edge lags a few frames, and the whole fan is recast when it is switched on
-// or its cone changes. It reddens as patience fills, fades towards its rim, and is hidden
+// costs over a microsecond in the house, so each frame recasts only an interleaved share of
+// them (6 rays while the human moves, 2 while it stands still) and the rest keep their last
+// length along their current direction: an edge lags a few frames, and the whole fan is
+// recast when it is switched on or its cone changes. The mesh is rewritten only when a
+// length or the tint changed. It reddens as patience fills, fades towards its rim, and is hidden
 // while the component is switched off, so a human at work shows no cone.

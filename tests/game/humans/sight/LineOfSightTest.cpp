@@ -294,19 +294,33 @@ TEST_F(SightFixture, TheFanIsHiddenWhileTheComponentIsSwitchedOff) {
   EXPECT_TRUE(renderer->Enabled());
 }
 
-TEST_F(SightFixture, TheFanDrawnEachFrameCatchesUpWithANewWallWithinAFewFrames) {
+TEST_F(SightFixture, AStillHumansFanCatchesUpWithANewWallAndIsLeftAloneOnceItHas) {
   sight->drawFieldOfView = true;
   Frames(1);
-  AddWall({0, kEye, 2}, {3, 3, 0.2f});
-  Frames(8);  // 46 rays, a share of them recast each frame
+  AddWall({0, kEye, 2}, {6, 3, 0.2f});
+  Frames(23);  // 46 rays, two recast a frame while the human stands still
   std::vector<Vec3> drawn = sight->ViewMesh()->Vertices();
-  sight->DrawFieldOfView();  // every ray cast now
+  uint64_t revision = sight->ViewMesh()->Revision();
+  Frames(10);
+  EXPECT_EQ(sight->ViewMesh()->Revision(), revision);  // nothing new to show
+  sight->DrawFieldOfView();                            // every ray cast now
   const auto& exact = sight->ViewMesh()->Vertices();
   ASSERT_EQ(drawn.size(), exact.size());
   for (size_t i = 0; i < drawn.size(); ++i) {
     EXPECT_NEAR(glm::distance(drawn[i], exact[i]), 0, 1e-4) << "vertex " << i;
   }
-  EXPECT_LT(exact[23].z, 2);  // the wall does clip it
+}
+
+TEST_F(SightFixture, AWalkingHumansFanCatchesUpWithinEightFrames) {
+  sight->drawFieldOfView = true;
+  Frames(1);
+  AddWall({0, kEye, 2}, {6, 3, 0.2f});
+  for (int i = 0; i < 8; ++i) {
+    human->GetTransform().SetPosition({0.001f * float(i + 1), 0, 0});
+    Frames(1);
+  }
+  const auto& v = sight->ViewMesh()->Vertices();
+  for (size_t i = 1; i < v.size(); ++i) EXPECT_LT(v[i].z, 1.95f) << "vertex " << i;
 }
 
 TEST_F(SightFixture, TheFanReddensAsPatienceRunsOut) {
