@@ -138,7 +138,7 @@ def weapons(who):
                         "SprayVFX": f"{who}/RightHand/Weapons/FireTorch/Flame"}],
         "children": [
             prop("Swatter", "models/weapons/Swatter.glb", (0, -0.07, 0.02), (120, 0, 0)),
-            dict(prop("FireTorch", "models/weapons/FireTorch.glb", (0, -0.08, 0.03), (90, 0, 0)),
+            dict(prop("FireTorch", "models/weapons/FireTorch.glb", (0, -0.08, 0.03), (150, 0, 0)),
                  children=[flame])]}
 
 
