@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/RunLog.h"
+#include "game/humans/states/EnemyStateController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/guidance/DestinationArrow.h"
 
@@ -33,9 +34,18 @@ void OnPropAnimationStart::DisableThings(bool status) {
          {{"object", GetGameObject().Name()}});
   LevelManager* levels = LevelManager::Instance.Get();
   if (levels && levels->playerCanvas) levels->playerCanvas->SetActive(!status);
+  StopHumans(levels ? levels->GetCurrentLevel() : nullptr, status);
   SetAllActive(ObjectsToEnable, !status);
   SetAllActive(ObjectsToDisable, status);
   if (levels && levels->arrow) levels->arrow->ToggleArrow(!status);
+}
+
+void OnPropAnimationStart::StopHumans(const Level* level, bool status) {
+  if (!level) return;
+  for (const auto& human : level->Humans) {
+    auto* controller = human ? human->GetComponent<EnemyStateController>() : nullptr;
+    if (controller) controller->Stop(status);
+  }
 }
 
 void OnPropAnimationStart::SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects,

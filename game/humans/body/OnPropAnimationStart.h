@@ -14,6 +14,8 @@ namespace game {
 // A prop cut-scene: while its object is on, the player's interface and the arrow are hidden,
 // the level's humans stand still, ObjectsToEnable are hidden and ObjectsToDisable shown; it
 // switches itself off after DisableTime seconds, which puts all of it back.
+class Level;
+
 class OnPropAnimationStart : public engine::Component {
   SKEETER_TYPE(OnPropAnimationStart, engine::Component)
 
@@ -30,6 +32,7 @@ class OnPropAnimationStart : public engine::Component {
   void OnDisable() override;
 
  private:
+  static void StopHumans(const Level* level, bool status);
   static void SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects, bool on);
 };
 

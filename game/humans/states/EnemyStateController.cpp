@@ -349,10 +349,13 @@ void EnemyStateController::PlaceAtTask(EnemyAiTask& task) {
       SwitchBody(false, false);
       self.SetPositionAndRotation(endPosition, end ? end->Rotation() : spot.Rotation());
       break;
-    case AiTasks::None:
+    case AiTasks::Cleaning:
+    case AiTasks::SleepingOnSide:
+    case AiTasks::EatingSoup:
+      genericTaskBehaviour();
       break;
     default:
-      genericTaskBehaviour();
+      // None, or a number outside the list from a stray data value: nobody is moved.
       break;
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../levels/LevelFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/automation/RecorderSystem.h"
 #include "engine/core/GameObject.h"
 #include "game/core/AiTasks.h"
@@ -13,6 +14,7 @@
 #include "game/humans/body/EnemyPropsHandler.h"
 #include "game/humans/body/OnPropAnimationStart.h"
 #include "game/humans/body/WeaponsContainer.h"
+#include "game/humans/states/EnemyStateController.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -159,8 +161,13 @@ TEST(WeaponsContainer, OnlyTheFireTorchHasAFlame) {
 // then it ends by itself and puts everything back.
 class PropScene : public leveltest::LevelFixture {};
 
-TEST_F(PropScene, HidesTheInterfaceWhileItPlaysAndEndsByItself) {
+TEST_F(PropScene, HidesTheInterfaceAndStopsTheHumansWhileItPlaysAndEndsByItself) {
   auto* levels = Start({"TaskBox.json"}, 0);
+  engine::GameObject* human = levels->GetCurrentLevel()->Humans.at(0).Get();
+  auto* model = world.CreateObject("Model", &human->GetTransform());
+  auto* animator = model->AddComponent<engine::Animator>();
+  human->AddComponent<game::EnemyStateController>();
+  human->SetActive(true);
   auto* canvas = world.CreateObject("Canvas");
   levels->playerCanvas = canvas;
   arrow->ToggleArrow(true);
@@ -179,6 +186,7 @@ TEST_F(PropScene, HidesTheInterfaceWhileItPlaysAndEndsByItself) {
   EXPECT_FALSE(pointer->ActiveSelf());
   EXPECT_FALSE(hidden->ActiveSelf());
   EXPECT_TRUE(shown->ActiveSelf());
+  EXPECT_EQ(animator->speed, 0);
   Run(0.9);
   EXPECT_TRUE(sceneObject->ActiveSelf());
   Run(0.2);
@@ -187,6 +195,7 @@ TEST_F(PropScene, HidesTheInterfaceWhileItPlaysAndEndsByItself) {
   EXPECT_TRUE(pointer->ActiveSelf());
   EXPECT_TRUE(hidden->ActiveSelf());
   EXPECT_FALSE(shown->ActiveSelf());
+  EXPECT_EQ(animator->speed, 1);
 }
 
 }  // namespace
