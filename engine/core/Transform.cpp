@@ -16,8 +16,12 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
   if (!_dirty) return;
-  Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-               glm::scale(Mat4(1), _localScale);
+  // Translation * rotation * scale, written out: the same values without two matrix products.
+  Mat4 local = glm::mat4_cast(_localRotation);
+  local[0] *= _localScale.x;
+  local[1] *= _localScale.y;
+  local[2] *= _localScale.z;
+  local[3] = Vec4(_localPosition, 1.0f);
   if (_parent) {
     _localToWorld = _parent->LocalToWorld() * local;
     _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
