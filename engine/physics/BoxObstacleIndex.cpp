@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 
 constexpr int kLeafSize = 4;
+constexpr int kGridCells = 32;      // along the longer side
+constexpr int kGridMaxQueried = 9;  // cells a query may cover and still use the grid
 constexpr float kParallel = 1e-12f;
 constexpr float kNoHit = std::numeric_limits<float>::infinity();
 
@@ -245,6 +247,59 @@ void BoxObstacleIndex::RebuildIfChanged() const {
   };
   _wideCount = int(std::stable_partition(_boxes.begin(), _boxes.end(), wide) - _boxes.begin());
   if (_wideCount < int(_boxes.size())) Build(_wideCount, int(_boxes.size()) - _wideCount);
+  BuildGrid();
+}
+
+void BoxObstacleIndex::BuildGrid() const {
+  _cellsX = _cellsZ = 0;
+  _cellStart.clear();
+  _cellBoxes.clear();
+  if (_nodes.empty()) return;
+  Vec3 min = _nodes[0].min, size = _nodes[0].max - _nodes[0].min;
+  float longer = std::max(size.x, size.z);
+  if (!(longer > 0) || !std::isfinite(longer)) return;
+  _gridMin = min;
+  _cellInverse = float(kGridCells) / longer;
+  _cellsX = std::clamp(int(std::ceil(size.x * _cellInverse)), 1, kGridCells);
+  _cellsZ = std::clamp(int(std::ceil(size.z * _cellInverse)), 1, kGridCells);
+  std::vector<std::vector<int>> cells(size_t(_cellsX * _cellsZ));
+  for (int i = _wideCount; i < int(_boxes.size()); ++i) {
+    const Box& b = _boxes[size_t(i)];
+    int x0 = CellOf(b.min.x, 0), x1 = CellOf(b.max.x, 0);
+    int z0 = CellOf(b.min.z, 2), z1 = CellOf(b.max.z, 2);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) cells[size_t(z * _cellsX + x)].push_back(i);
+    }
+  }
+  for (const auto& cell : cells) {
+    _cellStart.push_back(int(_cellBoxes.size()));
+    _cellBoxes.insert(_cellBoxes.end(), cell.begin(), cell.end());
+  }
+  _cellStart.push_back(int(_cellBoxes.size()));
+}
+
+int BoxObstacleIndex::CellOf(float at, int axis) const {
+  float cell = std::floor((at - _gridMin[axis]) * _cellInverse);
+  int last = (axis == 0 ? _cellsX : _cellsZ) - 1;
+  if (!(cell >= 0)) return 0;  // NaN too
+  return cell > float(last) ? last : int(cell);
+}
+
+bool BoxObstacleIndex::GridCells(Vec3 reachMin, Vec3 reachMax, const int** begins, const int** ends,
+                                 int& count) const {
+  if (_cellsX == 0) return false;
+  int x0 = CellOf(reachMin.x, 0), x1 = CellOf(reachMax.x, 0);
+  int z0 = CellOf(reachMin.z, 2), z1 = CellOf(reachMax.z, 2);
+  if ((x1 - x0 + 1) * (z1 - z0 + 1) > kGridMaxQueried) return false;
+  count = 0;
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      size_t cell = size_t(z * _cellsX + x);
+      begins[count] = _cellBoxes.data() + _cellStart[cell];
+      ends[count++] = _cellBoxes.data() + _cellStart[cell + 1];
+    }
+  }
+  return true;
 }
 
 // The tree over _boxes[first, first + count): sorts that range in place, returns its node.
@@ -298,6 +353,25 @@ void BoxObstacleIndex::Walk(Vec3 origin, Vec3 unit, float limit, Vec3 grow, Visi
     if (reachable(box.min, box.max)) limit = visit(box, ray);
   }
   if (_nodes.empty()) return;
+  const int* begins[kGridMaxQueried];
+  const int* ends[kGridMaxQueried];
+  int lists = 0;
+  if (GridCells(reachMin, reachMax, begins, ends, lists)) {
+    // The cells' lists merged in tree order, as a walk of the tree would visit the boxes:
+    // ties then resolve the same way.
+    for (;;) {
+      int next = std::numeric_limits<int>::max();
+      for (int k = 0; k < lists; ++k) {
+        if (begins[k] != ends[k]) next = std::min(next, *begins[k]);
+      }
+      if (next == std::numeric_limits<int>::max()) return;
+      for (int k = 0; k < lists; ++k) {
+        if (begins[k] != ends[k] && *begins[k] == next) ++begins[k];
+      }
+      const Box& box = _boxes[size_t(next)];
+      if (reachable(box.min, box.max)) limit = visit(box, ray);
+    }
+  }
   _stack.clear();
   _stack.push_back(0);
   while (!_stack.empty()) {

@@ -51,6 +51,12 @@ class BoxObstacleIndex {
 
   void RebuildIfChanged() const;
   int Build(int first, int count) const;
+  void BuildGrid() const;
+  int CellOf(float at, int axis) const;  // clamped to the grid
+  // The box lists of the grid cells the box from reachMin to reachMax touches; false when it
+  // covers too many cells for the grid to pay.
+  bool GridCells(Vec3 reachMin, Vec3 reachMax, const int** begins, const int** ends,
+                 int& count) const;
   // Calls visit(box, ray) for each box whose bounds, grown by `grow`, the ray meets before `limit`;
   // visit returns the new limit.
   template <typename Visit>
@@ -61,6 +67,14 @@ class BoxObstacleIndex {
   mutable std::vector<int> _stack;
   mutable int _wideCount = 0;  // boxes before this are outside the tree
   mutable bool _changed = false;
+  // A grid over x and z of the tree's boxes for short queries (a character's step), where
+  // walking the tree costs more than the few boxes near it: cell (x, z) lists its boxes in
+  // _cellBoxes from _cellStart[z * _cellsX + x].
+  mutable Vec3 _gridMin{0.0f};
+  mutable float _cellInverse = 0;
+  mutable int _cellsX = 0, _cellsZ = 0;
+  mutable std::vector<int> _cellStart;
+  mutable std::vector<int> _cellBoxes;  // each cell's in tree order
 };
 
 }  // namespace engine

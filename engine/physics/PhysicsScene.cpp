@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/Geometry2D.h"
 
@@ -694,8 +695,11 @@ void PhysicsScene::Step(float dt) {
   if (_pairMakers > 0) RefreshStaleBounds(kAllLayers);
   RememberStartVelocities();
   ClearTriggerManifolds();
-  // No substep bookkeeping: exactly one Bullet step of dt.
-  _world->stepSimulation(dt, 0);
+  // No substep bookkeeping: exactly one Bullet step of dt. Without bodies or triggers it
+  // would neither move nor pair anything.
+  if (_pairMakers > 0 || _world->getNonStaticRigidBodies().size() > 0) {
+    _world->stepSimulation(dt, 0);
+  }
   ReadBackBodyPoses();
   GatherTouchingPairs();
   _tracker.Update(_touches, _touchPoints);
@@ -938,13 +942,13 @@ RaycastHit PhysicsScene::HitOf(uint32_t slot, Vec3 point, Vec3 normal, float dis
 }
 
 bool PhysicsScene::AnyUnindexedOn(uint32_t layerMask) const {
-  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
-    if (InMask(layerMask, layer) &&
-        _layerSlots[size_t(layer)].size() > _indexedOnLayer[size_t(layer)]) {
-      return true;
-    }
-  }
-  return false;
+  return (layerMask & _unindexedLayers) != 0;
+}
+
+void PhysicsScene::NoteIndexing(int layer) {
+  uint32_t bit = 1u << layer;
+  bool unindexed = _layerSlots[size_t(layer)].size() > _indexedOnLayer[size_t(layer)];
+  _unindexedLayers = unindexed ? _unindexedLayers | bit : _unindexedLayers & ~bit;
 }
 
 // ---- Characters
@@ -1031,13 +1035,7 @@ int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
     return 0;
   }
   if (buffer.empty()) return 0;
-  RefreshStaleBounds(layerMask);
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
   _overlapSlots.clear();
-  SphereCollector collector(*this, &probe, layerMask, includeTriggers, _overlapSlots);
   size_t candidates = 0;
   for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
     if (InMask(layerMask, layer)) candidates += _layerSlots[size_t(layer)].size();
@@ -1045,8 +1043,14 @@ int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
   // A view cone asks about one sparse layer (the mosquito's): testing its few colliders
   // beats walking the broadphase over the whole house.
   if (candidates <= kFewCandidates) {
-    TestEachCandidate(probe, layerMask, includeTriggers, collector);
+    TestEachCandidate(center, radius, layerMask, includeTriggers);
   } else {
+    RefreshStaleBounds(layerMask);
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    SphereCollector collector(*this, &probe, layerMask, includeTriggers, _overlapSlots);
     _world->contactTest(&probe, collector);
   }
   // Slot order is id order: a slot holds one live generation at a time.
@@ -1057,28 +1061,38 @@ int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
   return int(count);
 }
 
-void PhysicsScene::TestEachCandidate(btCollisionObject& probe, uint32_t layerMask,
-                                     bool includeTriggers, SphereCollector& collector) const {
-  Vec3 probeCenter = FromBullet(probe.getWorldTransform().getOrigin());
-  float probeRadius = static_cast<const btSphereShape*>(probe.getCollisionShape())->getRadius();
-  btVector3 low, high;
-  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+void PhysicsScene::TestEachCandidate(Vec3 center, float radius, uint32_t layerMask,
+                                     bool includeTriggers) const {
+  btVector3 low = ToBullet(center - Vec3(radius)), high = ToBullet(center + Vec3(radius));
+  // The probe for the narrowphase, made only when a shape other than a sphere comes near.
+  std::optional<btSphereShape> sphere;
+  std::optional<btCollisionObject> probe;
+  std::optional<SphereCollector> collector;
   for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
     if (!InMask(layerMask, layer)) continue;
     for (uint32_t slot : _layerSlots[size_t(layer)]) {
       const Collider& c = _colliders[slot];
       if (!includeTriggers && c.desc.isTrigger) continue;
-      const btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
-      if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
       if (c.desc.shape.kind == ShapeKind::Sphere) {
         // Two spheres need no narrowphase.
         Vec3 scale = glm::abs(c.desc.scale);
-        float reach = probeRadius + c.desc.shape.radius * std::max({scale.x, scale.y, scale.z});
-        Vec3 gap = c.desc.pose.position + c.ShapeOffset() - probeCenter;
+        float reach = radius + c.desc.shape.radius * std::max({scale.x, scale.y, scale.z});
+        Vec3 gap = c.desc.pose.position + c.ShapeOffset() - center;
         if (glm::dot(gap, gap) <= reach * reach) _overlapSlots.push_back(slot);
         continue;
       }
-      _world->contactPairTest(&probe, c.object.get(), collector);
+      // The shape's own bounds: its broadphase ones may lag a move.
+      btVector3 min, max;
+      c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), min, max);
+      if (!TestAabbAgainstAabb2(low, high, min, max)) continue;
+      if (!probe) {
+        sphere.emplace(radius);
+        probe.emplace();
+        probe->setCollisionShape(&*sphere);
+        probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+        collector.emplace(*this, &*probe, layerMask, includeTriggers, _overlapSlots);
+      }
+      _world->contactPairTest(&*probe, c.object.get(), *collector);
     }
   }
 }
@@ -1311,6 +1325,7 @@ void PhysicsScene::RemoveFromWorld(Collider& c) {
   auto& slots = _layerSlots[size_t(c.worldLayer)];
   auto at = std::lower_bound(slots.begin(), slots.end(), uint32_t(c.object->getUserIndex()));
   if (at != slots.end() && *at == uint32_t(c.object->getUserIndex())) slots.erase(at);
+  NoteIndexing(c.worldLayer);
 }
 
 void PhysicsScene::ReinsertIntoWorld(Collider& c) {
@@ -1375,12 +1390,14 @@ void PhysicsScene::UpdateBoxIndex(Collider& c) {
     --_indexedOnLayer[size_t(c.worldLayer)];
     c.indexed = false;
   }
-  if (!wanted) return;
-  Vec3 center = c.desc.pose.position + c.ShapeOffset();
-  Vec3 half = c.desc.shape.halfExtents * glm::abs(c.desc.scale);
-  _boxIndex.Add(slot, c.worldLayer, center - half, center + half);
-  ++_indexedOnLayer[size_t(c.worldLayer)];
-  c.indexed = true;
+  if (wanted) {
+    Vec3 center = c.desc.pose.position + c.ShapeOffset();
+    Vec3 half = c.desc.shape.halfExtents * glm::abs(c.desc.scale);
+    _boxIndex.Add(slot, c.worldLayer, center - half, center + half);
+    ++_indexedOnLayer[size_t(c.worldLayer)];
+    c.indexed = true;
+  }
+  NoteIndexing(c.worldLayer);
 }
 
 bool PhysicsScene::PairWanted(const Collider& a, const Collider& b) const {

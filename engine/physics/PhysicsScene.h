@@ -163,12 +163,13 @@ class PhysicsScene {
   void ApplyPose(Collider& collider);
   // Brings the broadphase bounds of colliders on these layers up to their poses.
   void RefreshStaleBounds(uint32_t layerMask) const;
-  void TestEachCandidate(btCollisionObject& probe, uint32_t layerMask, bool includeTriggers,
-                         SphereCollector& collector) const;
+  void TestEachCandidate(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) const;
   bool PairWanted(const Collider& a, const Collider& b) const;
   // Static unturned boxes go to the box index, which answers rays and upright sweeps itself.
   void UpdateBoxIndex(Collider& collider);
   bool AnyUnindexedOn(uint32_t layerMask) const;
+  // Keeps _unindexedLayers right for the layer after its colliders or index entries change.
+  void NoteIndexing(int layer);
   RaycastHit HitOf(uint32_t slot, Vec3 point, Vec3 normal, float distance) const;
   std::optional<RaycastHit> Sweep(const SweptShape& shape, Vec3 unit, float distance,
                                   uint32_t layerMask, bool includeTriggers, int ignoreSlot) const;
@@ -209,6 +210,7 @@ class PhysicsScene {
   mutable std::vector<uint32_t> _overlapSlots;
   BoxObstacleIndex _boxIndex;
   std::array<uint32_t, kPhysicsLayerCount> _indexedOnLayer{};
+  uint32_t _unindexedLayers = 0;  // layers with colliders the box index does not answer for
   mutable std::vector<BoxObstacleIndex::Hit> _indexHits;
   mutable std::vector<RaycastHit> _allHits;
   // Triggers and dynamic bodies in the world: without them no pair can form.

@@ -8,6 +8,7 @@
 #include "PhysicsTestSupport.h"
 #include "PhysicsWorldTestSupport.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxObstacleIndex.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -76,6 +77,48 @@ TEST(BoxIndexTest, RaysAndSweepsAgreeWithBullet) {
   }
   ASSERT_GT(cases, 400);
   EXPECT_GE(double(agreed) / cases, 0.98) << agreed << " of " << cases;
+}
+
+// Short casts, like a character's step, look in a grid of the boxes instead of the tree:
+// they must find what testing every box on its own finds.
+TEST(BoxIndexTest, ShortCastsFindTheNearestBoxAsBoxByBoxDoes) {
+  Random random(3);
+  BoxObstacleIndex index;
+  std::vector<BoxObstacleIndex> alone(60);
+  for (uint32_t i = 0; i < alone.size(); ++i) {
+    Vec3 center{random.Range(-6.0f, 6.0f), random.Range(0.0f, 2.0f), random.Range(-6.0f, 6.0f)};
+    Vec3 half{random.Range(0.05f, 1.0f), random.Range(0.1f, 1.0f), random.Range(0.05f, 1.0f)};
+    if (i % 10 == 0) half.x = 4;  // long walls cross many cells
+    index.Add(i, 0, center - half, center + half);
+    alone[i].Add(i, 0, center - half, center + half);
+  }
+  int hits = 0;
+  for (int i = 0; i < 3000; ++i) {
+    Vec3 from{random.Range(-7.0f, 7.0f), random.Range(-0.5f, 2.5f), random.Range(-7.0f, 7.0f)};
+    Vec3 dir{random.Range(-1.0f, 1.0f), random.Range(-0.3f, 0.3f), random.Range(-1.0f, 1.0f)};
+    if (glm::length(dir) < 0.1f) continue;
+    dir = glm::normalize(dir);
+    float reach = random.Range(0.02f, 0.8f), radius = random.Range(0.1f, 0.4f);
+    float half = random.Range(0.0f, 0.6f);
+    bool ray = i % 4 == 0;
+    auto cast = [&](const BoxObstacleIndex& boxes) {
+      return ray ? boxes.Raycast(from, dir, reach, 1)
+                 : boxes.SweepUprightCapsule(from, half, radius, dir, reach, 1);
+    };
+    std::optional<BoxObstacleIndex::Hit> want;
+    for (const BoxObstacleIndex& one : alone) {
+      auto h = cast(one);
+      if (h && (!want || h->distance < want->distance)) want = h;
+    }
+    auto got = cast(index);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "cast " << i;
+    if (!got) continue;
+    ++hits;
+    EXPECT_FLOAT_EQ(got->distance, want->distance) << "cast " << i;
+    if (got->key != want->key) continue;  // two boxes at the same distance
+    EXPECT_EQ(got->normal, want->normal) << "cast " << i;
+  }
+  EXPECT_GT(hits, 300);
 }
 
 TEST_F(PhysicsTest, RaycastAllListsEveryHitNearestFirst) {

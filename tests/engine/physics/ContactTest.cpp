@@ -85,13 +85,17 @@ TEST_F(TriggerTest, AKinematicBodySlidingThroughExitsAsSoonAsItsShapeLeaves) {
 // trigger that comes later must still find it where it is now.
 TEST_F(TriggerTest, AColliderMovedWhileNothingCouldPairIsFoundWhereItIsNow) {
   ColliderId flyer = AddFlyer({-30, 1, 0}, 20);
+  ColliderId crate = Add(BoxDesc({-30, 3, 0}, {0.2f, 0.2f, 0.2f}, 30));
   for (int i = 0; i < 10; ++i) {
     MoveTo(flyer, {-30 + 3.0f * float(i + 1), 1, 0});
+    MoveTo(crate, {-30 + 3.0f * float(i + 1), 3, 0});
     EXPECT_THAT(StepAndRecord(), IsEmpty());
   }
   std::array<ColliderId, 2> found{};
   EXPECT_EQ(scene.OverlapSphere({0, 1, 0}, 0.5f, kAllLayers, found), 1);
   EXPECT_EQ(found[0], flyer);
+  EXPECT_EQ(scene.OverlapSphere({0, 2.7f, 0}, 0.2f, kAllLayers, found), 1);
+  EXPECT_EQ(found[0], crate);
   MoveTo(flyer, {20, 1, 0});
   auto hit = scene.Raycast({20, 5, 0}, {0, -1, 0}, 10, kAllLayers);
   ASSERT_TRUE(hit.has_value());
