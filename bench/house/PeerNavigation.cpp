@@ -125,6 +125,11 @@ std::optional<PeerNavigation> PeerNavigation::Build(const engine::NavPolygonSoup
       }
     }
     polygon.clockwise = turning > 0.0f;
+    polygon.low = polygon.high = nav._corners[size_t(polygon.edges[0].corner)];
+    for (const Edge& e : polygon.edges) {
+      polygon.low = glm::min(polygon.low, nav._corners[size_t(e.corner)]);
+      polygon.high = glm::max(polygon.high, nav._corners[size_t(e.corner)]);
+    }
     int self = int(nav._polygons.size());
     for (size_t j = 0; j < polygon.edges.size(); ++j) {
       int a = polygon.edges[j].corner, b = polygon.edges[(j + 1) % polygon.edges.size()].corner;
@@ -158,6 +163,9 @@ int PeerNavigation::ClosestPolygon(Vec3 point, Vec3& onMesh) const {
   float bestDistance = 1e20f;
   for (size_t i = 0; i < _polygons.size(); ++i) {
     const Polygon& polygon = _polygons[i];
+    // No triangle of a polygon whose bounds are further than the best can be closer.
+    if (glm::length(point - glm::clamp(point, polygon.low, polygon.high)) > bestDistance + 1e-4f)
+      continue;
     for (size_t k = 2; k < polygon.edges.size(); ++k) {
       Vec3 q = ClosestOnTriangle(point, Corner(polygon, 0), Corner(polygon, int(k - 1)),
                                  Corner(polygon, int(k)));

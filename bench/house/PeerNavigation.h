@@ -32,6 +32,7 @@ class PeerNavigation {
   struct Polygon {
     std::vector<Edge> edges;
     bool clockwise = false;
+    engine::Vec3 low{0.0f}, high{0.0f};  // bounds of the snapped corners
   };
   struct Search;
 

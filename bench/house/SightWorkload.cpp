@@ -39,9 +39,12 @@ ColliderDesc StaticBox(const HouseBox& box, int layer) {
   return desc;
 }
 
-// The angle between two vectors, as the peer engine measures it.
-float AngleBetween(Vec3 a, Vec3 b) {
-  return std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b));
+// Whether the angle between two vectors is under the view angle, without the arctangent the
+// angle itself would take.
+bool InViewCone(Vec3 a, Vec3 b) {
+  static const float tangent = std::tan(glm::radians(kViewAngleDegrees));
+  float along = glm::dot(a, b);
+  return along > 0 && glm::length(glm::cross(a, b)) < along * tangent;
 }
 
 }  // namespace
@@ -96,14 +99,13 @@ void SightWorkload::RunHumansAndStep() {
 
 void SightWorkload::See(Human& human, Vec3 feet) {
   Vec3 eye = feet + Vec3(0.0f, kEyeHeight, 0.0f);
-  Vec3 forward(-std::sin(human.yaw), 0.0f, -std::cos(human.yaw));
   std::array<ColliderId, 5> found{};
   int count = _scene.OverlapSphere(eye, kSightRadius, kTargetMask, found, false);
   bool seen = false;
   for (int k = 0; k < count; ++k) {
     Vec3 to = _scene.GetPose(found[size_t(k)])->position - eye;
     if (std::abs(to.y) > kMaxHeightDifference) continue;
-    if (AngleBetween(forward, to) >= glm::radians(kViewAngleDegrees)) continue;
+    if (!InViewCone(human.forward, to)) continue;
     _counts.rays += _counting;
     if (!_scene.Raycast(eye, to, glm::length(to), kObstacleMask, false)) seen = true;
   }
@@ -137,7 +139,8 @@ void SightWorkload::Walk(Human& human, Vec3 feet) {
   engine::CharacterMoveSettings settings;
   settings.layerMask = (1u << kFloorLayer) | kObstacleMask;
   human.velocity = _scene.MoveCharacter(human.body, human.velocity, kDt, settings).velocity;
-  if (dir != Vec3(0.0f)) human.yaw = std::atan2(-dir.x, -dir.z);
+  // Facing the walk: the peer turns its body by atan2(-x, -z), which looks along dir.
+  if (dir != Vec3(0.0f)) human.forward = dir;
 }
 
 void SightWorkload::Repath(Human& human, Vec3 feet) {

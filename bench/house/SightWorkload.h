@@ -47,7 +47,7 @@ class SightWorkload {
     std::vector<engine::Vec3> path;
     size_t corner = 1;
     engine::Vec3 velocity{0.0f};
-    float yaw = 0;
+    engine::Vec3 forward{0.0f, 0.0f, -1.0f};  // the way it last walked
     float patience = 0;
   };
 
