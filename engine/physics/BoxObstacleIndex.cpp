@@ -279,10 +279,11 @@ void BoxObstacleIndex::BuildGrid() const {
 }
 
 int BoxObstacleIndex::CellOf(float at, int axis) const {
-  float cell = std::floor((at - _gridMin[axis]) * _cellInverse);
+  float cell = (at - _gridMin[axis]) * _cellInverse;
   int last = (axis == 0 ? _cellsX : _cellsZ) - 1;
   if (!(cell >= 0)) return 0;  // NaN too
-  return cell > float(last) ? last : int(cell);
+  // Truncation is the floor here, and cheaper than calling it.
+  return cell >= float(last) ? last : int(cell);
 }
 
 bool BoxObstacleIndex::GridCells(Vec3 reachMin, Vec3 reachMax, const int** begins, const int** ends,

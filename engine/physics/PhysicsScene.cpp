@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -102,6 +103,12 @@ Quat TurnFromUp(Vec3 unit) {
 // Sleeping bodies would stop reporting the contacts they rest in. Colliders without a body
 // sleep for good: Bullet then skips their bounds each step (SetPose updates them itself),
 // and a pair of two sleepers is never tested, so triggers stay awake.
+// Calls visit(layer) for each layer in the mask, lowest first.
+template <typename Visit>
+void ForEachLayer(uint32_t layerMask, Visit visit) {
+  for (uint32_t rest = layerMask; rest != 0; rest &= rest - 1) visit(std::countr_zero(rest));
+}
+
 int ActivationOf(bool hasBody, bool isTrigger) {
   return hasBody || isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
 }
@@ -1037,9 +1044,7 @@ int PhysicsScene::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
   if (buffer.empty()) return 0;
   _overlapSlots.clear();
   size_t candidates = 0;
-  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
-    if (InMask(layerMask, layer)) candidates += _layerSlots[size_t(layer)].size();
-  }
+  ForEachLayer(layerMask, [&](int layer) { candidates += _layerSlots[size_t(layer)].size(); });
   // A view cone asks about one sparse layer (the mosquito's): testing its few colliders
   // beats walking the broadphase over the whole house.
   if (candidates <= kFewCandidates) {
@@ -1068,8 +1073,7 @@ void PhysicsScene::TestEachCandidate(Vec3 center, float radius, uint32_t layerMa
   std::optional<btSphereShape> sphere;
   std::optional<btCollisionObject> probe;
   std::optional<SphereCollector> collector;
-  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
-    if (!InMask(layerMask, layer)) continue;
+  ForEachLayer(layerMask, [&](int layer) {
     for (uint32_t slot : _layerSlots[size_t(layer)]) {
       const Collider& c = _colliders[slot];
       if (!includeTriggers && c.desc.isTrigger) continue;
@@ -1094,7 +1098,7 @@ void PhysicsScene::TestEachCandidate(Vec3 center, float radius, uint32_t layerMa
       }
       _world->contactPairTest(&*probe, c.object.get(), *collector);
     }
-  }
+  });
 }
 
 namespace {
@@ -1367,16 +1371,15 @@ void PhysicsScene::ApplyPose(Collider& c) {
 }
 
 void PhysicsScene::RefreshStaleBounds(uint32_t layerMask) const {
-  for (int layer = 0; layer < kPhysicsLayerCount; ++layer) {
+  ForEachLayer(layerMask, [&](int layer) {
     auto& stale = _staleOnLayer[size_t(layer)];
-    if (stale.empty() || !InMask(layerMask, layer)) continue;
     for (uint32_t slot : stale) {
       const Collider& c = _colliders[slot];
       _world->updateSingleAabb(c.object.get());
       c.boundsStale = false;
     }
     stale.clear();
-  }
+  });
 }
 
 void PhysicsScene::UpdateBoxIndex(Collider& c) {
