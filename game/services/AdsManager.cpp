@@ -470,6 +470,8 @@ void AdsManager::ForwardPaid(const char* adType, const kit::AdValue& value,
 
 void AdsManager::OnAdPaid(const kit::AdValue& value) {
   GetWorld().GetLog().Info("ad paid {} {}.", value.Value, value.CurrencyCode);
+  // The game-analytics impression subscription made for every loaded interstitial.
+  EventManager::GameAnalytics().NewAdImpression("admob", iAdUnit, value.Value, value.CurrencyCode);
   ForwardPaid("interstitial", value, _interstitialAd.get(), iAdUnit);
 }
 

@@ -121,6 +121,13 @@ void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, std::string_vie
              .dump());
 }
 
+void GameAnalytics::NewAdImpression(std::string_view network, std::string_view adUnit,
+                                    int64_t micros, std::string_view currency) {
+  Record(nlohmann::json{
+      {"adImpression", network}, {"adUnit", adUnit}, {"micros", micros}, {"currency", currency}}
+             .dump());
+}
+
 void GameAnalytics::Record(const std::string& line) {
   _events.Append(line, _log);
   if (OnRecorded) OnRecorded(line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -52,6 +53,9 @@ class GameAnalytics {
   bool NewDesignEvent(std::string_view eventId);
   void NewAdEvent(GAAdAction action, GAAdType type, std::string_view network,
                   std::string_view placement);
+  // The revenue of one ad impression (the interstitials the game subscribes).
+  void NewAdImpression(std::string_view network, std::string_view adUnit, int64_t micros,
+                       std::string_view currency);
 
   // Empty when the id is valid, else what is wrong with it.
   static std::string CheckEventId(std::string_view eventId);

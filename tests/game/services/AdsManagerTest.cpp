@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ServicesWorld.h"
 #include "engine/core/World.h"
 #include "game/core/PreferenceKeys.h"
@@ -205,10 +207,21 @@ TEST_F(Ads, PaidImpressionsReachTheAttributionService) {
   Run(0.02);
   solar->InitSolarSDK();
   ASSERT_TRUE(solar->isSolarEngineInitialized);
+  std::vector<std::string> analytics;
+  game::EventManager::GameAnalytics().OnRecorded = [&](const std::string& l) {
+    analytics.push_back(l);
+  };
   AdsManager* ads = StartedAds(1);
   Run(2.5);
   ads->ShowInterstitialAd("GoToHome");
   Run(0.1);
+  game::EventManager::GameAnalytics().OnRecorded = nullptr;
+  // Game analytics records the interstitial's revenue too.
+  EXPECT_EQ(
+      std::count(
+          analytics.begin(), analytics.end(),
+          R"({"adImpression":"admob","adUnit":"house/interstitial","currency":"USD","micros":250000})"),
+      1);
   const auto& tracked = game::SolarInitializer::Tracker().Tracked();
   ASSERT_EQ(tracked.size(), 1u);
   EXPECT_DOUBLE_EQ(tracked[0].ecpm, 250);
