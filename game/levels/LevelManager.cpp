@@ -15,6 +15,7 @@
 #include "game/levels/TaskObject.h"
 #include "game/levels/guidance/CountdownTimer.h"
 #include "game/levels/guidance/DestinationArrow.h"
+#include "game/levels/props/DoorsHandler.h"
 #include "game/mosquito/MosquitoAreaHandler.h"
 #include "game/mosquito/MosquitoBloodSuckingController.h"
 #include "game/services/AdsManager.h"
@@ -126,7 +127,7 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::InitializeLevel() {
-  // The doors handler (opening the level's doors) comes with the doors.
+  if (auto* doors = DoorsHandler::instance.Get()) doors->OpenLvlDoors();
   int count = static_cast<int>(GameLevels.size());
   if (_currentLevelIndex < 0 || _currentLevelIndex >= count || !GameLevels[_currentLevelIndex]) {
     GetWorld().GetLog().Error("LevelManager: no level template at index {} (GameLevels holds {})",

@@ -8,8 +8,30 @@ namespace game {
 SKEETER_REGISTER(DestinationArrow) {
   t.Field("playerTransform", &DestinationArrow::playerTransform);
   t.Field("_offset", &DestinationArrow::_offset);
+  t.Field("_destinationTransform", &DestinationArrow::_destinationTransform);
   t.Method("ToggleArrow", &DestinationArrow::ToggleArrow);
   t.Method("HideArrow", &DestinationArrow::HideArrow);
+}
+
+namespace {
+constexpr float kNoDirection = 1e-10f;
+}
+
+void DestinationArrow::Awake() {
+  if (auto* player = playerTransform.Get()) {
+    _offset = GetTransform().Position() - player->Position();
+  }
+}
+
+void DestinationArrow::Update() {
+  auto* player = playerTransform.Get();
+  if (!player) return;
+  GetTransform().SetPosition(player->Position() + _offset);
+  auto* destination = _destinationTransform.Get();
+  if (!destination) return;
+  engine::Vec3 direction = destination->Position() - GetTransform().Position();
+  if (glm::dot(direction, direction) < kNoDirection) return;
+  GetTransform().SetRotation(engine::LookRotation(direction, engine::kUp));
 }
 
 void DestinationArrow::ToggleArrow(bool status) {

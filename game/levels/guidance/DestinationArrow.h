@@ -10,8 +10,8 @@ class Transform;
 
 namespace game {
 
-// The arrow that points the mosquito to the current task. Its first child is the visible
-// pointer.
+// The arrow that travels with the mosquito and points it to the current task. Its first child
+// is the visible pointer.
 class DestinationArrow : public engine::Component {
   SKEETER_TYPE(DestinationArrow, engine::Component)
 
@@ -24,6 +24,10 @@ class DestinationArrow : public engine::Component {
   void ToggleArrow(bool status);
   void ShowArrow(engine::Transform* destination);
   void HideArrow() { ToggleArrow(false); }
+
+ protected:
+  void Awake() override;
+  void Update() override;
 };
 
 }  // namespace game

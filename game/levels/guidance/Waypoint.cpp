@@ -1,0 +1,7 @@
+#include "game/levels/guidance/Waypoint.h"
+
+namespace game {
+
+SKEETER_REGISTER(Waypoint) {}
+
+}  // namespace game
