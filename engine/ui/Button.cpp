@@ -40,6 +40,11 @@ void Button::OnInput(const InputEvent& e) {
     onPress.Invoke();
   } else if (e.kind == InputEventKind::Release && Release(kInputHolder) && IsInteractable()) {
     onClick.Invoke();
+  } else if (e.kind == InputEventKind::Tap && !_held && IsInteractable()) {
+    // A tap button's key is a whole press and release at once.
+    onPress.Invoke();
+    onRelease.Invoke();
+    onClick.Invoke();
   }
 }
 

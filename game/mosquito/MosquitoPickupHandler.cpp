@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/core/RunLog.h"
 #include "game/levels/props/IPickables.h"
 #include "game/levels/props/PickableDropZone.h"
 #include "game/tutorial/TutorialEventHandler.h"
@@ -36,6 +37,7 @@ void MosquitoPickupHandler::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.GetGameObject();
   if (IPickables* pickable = PickableOn(object); pickable && !Current()) {
     CurrentPickable = dynamic_cast<engine::Component*>(pickable);
+    RunLog(*this, "pickable", "in-reach", {{"pickable", CurrentPickable->Name()}});
     TogglePickupButton(true);
     TutorialEventHandler::Raise(&TutorialEventHandler::EOnEnterPickableTrigger);
   } else if (object.GetComponent<PickableDropZone>() && Current()) {
@@ -50,7 +52,10 @@ void MosquitoPickupHandler::OnTriggerExit(const engine::Ref<engine::Collider>& o
   engine::GameObject& object = collider->GetGameObject();
   if (IPickables* pickable = PickableOn(object)) {
     // Only the one in reach is forgotten; a carried one keeps its place.
-    if (pickable == Current() && !pickable->IsPicked()) CurrentPickable = nullptr;
+    if (pickable == Current() && !pickable->IsPicked()) {
+      RunLog(*this, "pickable", "out-of-reach", {{"pickable", CurrentPickable->Name()}});
+      CurrentPickable = nullptr;
+    }
     TogglePickupButton(false);
   } else if (object.GetComponent<PickableDropZone>()) {
     TogglePickupButton(false);

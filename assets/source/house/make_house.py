@@ -167,10 +167,16 @@ def door_objects():
         leaf_len = width - 0.03
         leaf_center = [-hinge * leaf_len / 2, DOOR_HEIGHT / 2 - 0.01, 0]
         leaf_size = [leaf_len, DOOR_HEIGHT - 0.03, 0.04]
-        open_yaw = DOOR_OPEN_YAW * d["swing"] * hinge if d.get("open", True) else 0
+        swung_yaw = round(DOOR_OPEN_YAW * d["swing"] * hinge, 2)
+        open_yaw = swung_yaw if d.get("open", True) else 0
         pos = [d["center"], 0, d["at"]] if d["axis"] == "x" else [d["at"], 0, d["center"]]
+        # The doorway opens and shuts its leaf by turning the hinge (the level's doors table).
+        doorway = {"type": "DoorOpenClose", "DoorsToOpenClose": [{
+            "doorObject": "House/Doors/%s/Hinge" % d["name"],
+            "DoorOpenRot": [0, swung_yaw, 0], "DoorCloseRot": [0, 0, 0]}]}
         out.append({
             "name": d["name"], "position": rnd(pos), "rotation": [0, yaw, 0],
+            "components": [doorway],
             "children": [{
                 "name": "Hinge", "position": rnd([hinge_x, 0, 0]),
                 "rotation": [0, round(open_yaw, 2), 0],

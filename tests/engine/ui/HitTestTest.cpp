@@ -254,3 +254,21 @@ TEST_F(UiTest, AnInputButtonHoldsAnOnScreenButtonOnlyWhileItCanBeUsed) {
   image->GetGameObject().SetActive(false);  // hidden while held: the hold ends
   EXPECT_EQ(journal, (std::vector<std::string>{"suck press", "suck release"}));
 }
+
+TEST_F(UiTest, ATapOfItsInputButtonClicksAShownButtonOnce) {
+  std::vector<std::string> journal;
+  Image* image = ImageAt("pickup", canvasObject, {200, 200});
+  auto* button = image->GetGameObject().AddComponent<Button>();
+  button->inputButton = "Pickup";
+  Recorded pickup(button, &journal, "pickup");
+  auto& input = world.GetSystem<engine::InputSystem>();
+
+  input.TapButton("Pickup");
+  world.RunFrame(0.02);
+  EXPECT_EQ(journal, (std::vector<std::string>{"pickup press", "pickup release", "pickup click"}));
+  journal.clear();
+  image->GetGameObject().SetActive(false);
+  input.TapButton("Pickup");
+  world.RunFrame(0.02);
+  EXPECT_TRUE(journal.empty()) << "a hidden button ignores its key";
+}
