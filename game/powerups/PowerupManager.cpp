@@ -96,8 +96,21 @@ void PowerupManager::OnPowerUpBtnClick(PowerupType powerup) {
   }
 }
 
-void PowerupManager::LogEnd(PowerupType type) const {
+void PowerupManager::LogEnd(PowerupType type) {
+  _runs[static_cast<size_t>(type)] = {};
   RunLog(*this, "powerup", "ended", {{"type", EnumName(type)}});
+}
+
+void PowerupManager::Began(PowerupType type, float length) {
+  _runs[static_cast<size_t>(type)] = {GetWorld().GetTime().GameTime(), length};
+}
+
+float PowerupManager::RemainingFraction(PowerupType powerup) const {
+  auto index = static_cast<size_t>(powerup);
+  if (index >= _runs.size() || _runs[index].length <= 0) return 0;
+  const Run& run = _runs[index];
+  double left = run.start + run.length - GetWorld().GetTime().GameTime();
+  return std::clamp(static_cast<float>(left / run.length), 0.0f, 1.0f);
 }
 
 // ---- Invisibility
@@ -106,6 +119,7 @@ void PowerupManager::On_InvisiblityPuff(float duration) {
   if (!invisibility && Player) invisibility = Player->GetComponent<Invisibility>();
   if (!invisibility) return;
   StopRoutine(&PowerupManager::InvisibilityRoutine);
+  Began(PowerupType::InvisiblityPuff, duration);
   StartRoutine(&PowerupManager::InvisibilityRoutine, duration);
 }
 
@@ -123,6 +137,7 @@ engine::Routine PowerupManager::InvisibilityRoutine(float duration) {
 void PowerupManager::On_Teleportation() {
   StopRoutine(&PowerupManager::TeleportRoutine);
   StopRoutine(&PowerupManager::Fade);
+  Began(PowerupType::Teleportation, 2 * fadeDuration);
   StartRoutine(&PowerupManager::TeleportRoutine);
 }
 
@@ -215,6 +230,7 @@ void PowerupManager::On_SpeedBooster(bool play, float mul, float duration) {
   if (SpeedEffect) SpeedEffect->Stop();
   if (play) {
     StopRoutine(&PowerupManager::BoostRoutine);
+    Began(PowerupType::SpeedBooster, duration);
     StartRoutine(&PowerupManager::BoostRoutine, mul, duration);
   } else if (_boosting) {
     StopRoutine(&PowerupManager::BoostRoutine);
@@ -268,6 +284,7 @@ void PowerupManager::EndBoost() {
 
 void PowerupManager::On_StunSneeze(float duration) {
   PlaySoundSetClip(&SoundsSO::SFX_StunGun);
+  Began(PowerupType::StunSneeze, duration);
   int active = 0;
   LevelManager* levels = LevelManager::Instance.Get();
   if (Level* level = levels ? levels->GetCurrentLevel() : nullptr) {
@@ -287,6 +304,7 @@ void PowerupManager::On_Shield(float duration) {
   if (!healthManager) healthManager = Player->GetComponent<MosquitoHealthManager>();
   if (!healthManager) return;
   StopRoutine(&PowerupManager::ShieldRoutine);
+  Began(PowerupType::Shield, duration);
   StartRoutine(&PowerupManager::ShieldRoutine, duration);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ class PowerupManager : public engine::Component {
   // The upgrade entry a start would use now, or null (with an error) when the table lacks it.
   const PowerupUpgrades* UpgradeFor(PowerupType powerup);
   bool IsBoosting() const { return _boosting; }
+  // How much of a running powerup's time is left, 1 at its start to 0 at its end; 0 when it
+  // does not run (the heal potion acts at once).
+  float RemainingFraction(PowerupType powerup) const;
 
   // Routines, also started by name.
   engine::Routine SpeedBoosterCor(float multiplier, float duration);
@@ -86,8 +90,14 @@ class PowerupManager : public engine::Component {
   MosquitoHealthManager* Health();
   void EndBoost();
   void SetFadeAlpha(float alpha);
-  void LogEnd(PowerupType type) const;
+  void LogEnd(PowerupType type);
+  void Began(PowerupType type, float length);
 
+  struct Run {
+    double start = 0;
+    float length = 0;
+  };
+  std::array<Run, PowerupTable::kPowerups> _runs{};
   bool _boosting = false;
 };
 

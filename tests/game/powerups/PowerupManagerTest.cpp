@@ -16,6 +16,12 @@ TEST_F(Powerups, TheShippedTableHasFourLevelsOfEachPowerupInTheOrderOfTheirValue
   EXPECT_EQ(manager->powerupTable->Problem(), "");
   ASSERT_EQ(manager->powerups.size(), 6u);
   EXPECT_EQ(manager->powerups[5].type, PowerupType::Shield);
+  for (const auto& p : manager->powerups) {
+    ASSERT_TRUE(p.icon) << p.Name;
+    ASSERT_TRUE(p.icon->texture) << p.Name;
+    EXPECT_EQ(p.icon->texture->Width(), 128) << p.Name;
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Text(engine::LogLevel::Error);
 }
 
 TEST_F(Powerups, ATableOutOfOrderOrShortOfLevelsIsNamedWithTheEntry) {
