@@ -128,7 +128,7 @@ TEST_F(DataFixture, AnAsynchronousLoadCompletesOnALaterFrameAndARoutineCanWaitFo
 TEST_F(DataFixture, FilesThatAreNotJsonLoadThroughTheLoaderOfTheirExtension) {
   Write("notes/a.txt", "12345");
   Write("notes/empty.txt", "");
-  Write("art/bag.png", "png");
+  Write("art/bag.bmp", "bmp");
   assets->AddFileLoader(".txt", [](const std::filesystem::path& file, std::string& error) {
     auto size = std::filesystem::file_size(file);
     if (size == 0) {
@@ -145,10 +145,10 @@ TEST_F(DataFixture, FilesThatAreNotJsonLoadThroughTheLoaderOfTheirExtension) {
   EXPECT_EQ(a->AssetPath(), "notes/a.txt");
   EXPECT_EQ(assets->Load<Counter>("notes/a.txt").Get(), a.Get());
   EXPECT_FALSE(assets->LoadAsset("notes/empty.txt"));
-  EXPECT_FALSE(assets->LoadAsset("art/bag.png"));
+  EXPECT_FALSE(assets->LoadAsset("art/bag.bmp"));
   EXPECT_EQ(Errors(), 2);
   EXPECT_NE(LineWith("notes/empty.txt: cannot load 'notes/empty.txt': the file is empty"), "");
-  EXPECT_NE(LineWith("art/bag.png: no loader for '.png' files"), "");
+  EXPECT_NE(LineWith("art/bag.bmp: no loader for '.bmp' files"), "");
 }
 
 TEST_F(DataFixture, TheRootsLayersFileNamesLayersAndEachBadEntryIsOneErrorNamingItsPlace) {
