@@ -3,30 +3,9 @@
 # coil while shielded, caught by the frog, the level failed. Checks the run log's events,
 # their order, and that the coil's 5 s cost no health. Usage: hazards_level.sh SKEETER ASSETS
 set -euo pipefail
-skeeter=$1
-assets=$2
-script=$(dirname "$0")/scripts/hazards-run.txt
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-log=$data/run.jsonl
+. "$(dirname "$0")/lib/level_run.sh"
+play_level "$1" "$2/scenes/HazardsLevel.json" "$(dirname "$0")/scripts/hazards-run.txt"
 
-"$skeeter" --headless --fail-on-error --scene "$assets/scenes/HazardsLevel.json" \
-  --script "$script" --data-dir "$data" --log "$log" >/dev/null 2>&1 ||
-  { echo "FAIL: the run exited with $? (see the errors in its log)"; grep '"error"' "$log" | head; exit 1; }
-
-# The line number of the first event of this kind and name (and text in its line) after line
-# $4 (default 0), or nothing.
-first() {
-  grep -n "\"kind\":\"$1\",\"name\":\"$2\"" "$log" | grep -e "${3:-}" |
-    awk -F: -v after="${4:-0}" '$1 > after { print $1; exit }'
-}
-frame() { sed -n "$1p" "$log" | grep -o '"frame":[0-9]*' | cut -d: -f2; }
-previous=0
-step() {
-  line=$(first "$1" "$2" "${3:-}" "$previous")
-  [ -n "$line" ] || { echo "FAIL: no $1 event '$2' ${3:-} after line $previous"; exit 1; }
-  previous=$line
-}
 step hazard fan-entered
 step hub EOnFanPushed
 step hazard fan-left
