@@ -19,7 +19,7 @@ play_level() {
 # after line $4 (default $previous), or nothing.
 first() {
   grep -n "\"kind\":\"$1\",\"name\":\"$2\"" "$log" | grep -e "${3:-}" |
-    awk -F: -v after="${4:-$previous}" '$1 > after { print $1; exit }'
+    awk -F: -v after="${4:-$previous}" '$1 > after { print $1; exit }' || true
 }
 
 step() {
