@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/RunLog.h"
+#include "game/levels/props/DoorOpenClose.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -16,6 +17,7 @@ SKEETER_REGISTER(EnemyAiTask) {
   t.Field("MyTaskDuration", &EnemyAiTask::MyTaskDuration);
   t.Field("Unlimited", &EnemyAiTask::Unlimited);
   t.Field("WorldProps", &EnemyAiTask::WorldProps);
+  t.Field("doorOpenClose", &EnemyAiTask::doorOpenClose);
   t.Field("VFX", &EnemyAiTask::VFX);
   t.Method("HandleSound", &EnemyAiTask::HandleSound);
   t.Method("PlayTaskPropAnimation", &EnemyAiTask::PlayTaskPropAnimation);
@@ -49,6 +51,7 @@ void EnemyAiTask::HandleSound(bool status) {
 }
 
 void EnemyAiTask::PlayTaskPropAnimation(bool status) {
+  if (auto* door = doorOpenClose.Get()) door->OpenDoor(status);
   for (const auto& effect : VFX) {
     if (effect) effect->SetActive(status);
   }
@@ -61,6 +64,10 @@ void EnemyAiTask::LogUse(bool status) {
   _inUse = status;
   RunLog(*this, "human", status ? "task-started" : "task-ended",
          {{"spot", GetGameObject().Name()}, {"task", EnumName(MyTask)}});
+  if (auto* door = doorOpenClose.Get()) {
+    RunLog(*this, "human", "task-door",
+           {{"spot", GetGameObject().Name()}, {"door", door->Name()}, {"open", status}});
+  }
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ class Transform;
 
 namespace game {
 
+class DoorOpenClose;
+
 // A household task spot: which task is done here, where the human is put for it, how long it
 // lasts, which side of the body stays open to the mosquito, and the sound, door and effects
 // that go with it while somebody works here.
@@ -30,6 +32,8 @@ class EnemyAiTask : public engine::Component {
   bool Unlimited = false;
   engine::Ref<engine::AudioSource> Sound;
   bool WorldProps = false;
+  // Opens while somebody works here, shuts when they leave.
+  engine::Ref<DoorOpenClose> doorOpenClose;
   std::vector<engine::Ref<engine::GameObject>> VFX;
 
   void HandleSound(bool status);

@@ -13,6 +13,7 @@
 #include "game/core/PreferenceManager.h"
 #include "game/humans/tasks/EnemyAiTask.h"
 #include "game/humans/tasks/TasksManager.h"
+#include "game/levels/props/DoorOpenClose.h"
 #include "game/sound/SoundManager.h"
 #include "support/TestWorld.h"
 
@@ -146,6 +147,27 @@ TEST_F(Tasks, WorkShowsTheEffectsAndTellsTheLogOncePerChange) {
   EXPECT_FALSE(bubbles->ActiveSelf());
   EXPECT_EQ(seen, (std::vector<std::string>{"task-started ShowerInJacquize",
                                             "task-ended ShowerInJacquize"}));
+}
+
+// The task's door opens while somebody works there and shuts when they leave; the log tells
+// each change once, as the end of work comes at every change of behaviour.
+TEST_F(Tasks, TheTasksDoorOpensForWorkAndShutsAfter) {
+  std::vector<std::string> seen;
+  t.world.GetSystem<engine::RecorderSystem>().GetRecorder().AddSink(
+      [&](const engine::RecordedEvent& e) {
+        if (e.kind == "human" && e.name == "task-door") seen.push_back(e.args.dump());
+      });
+  auto* toilet = Spot("SittingOnToilet", game::AiTasks::SittingOnToilet);
+  auto* door = t.world.CreateObject("Door_HallBathroom")->AddComponent<game::DoorOpenClose>();
+  toilet->doorOpenClose = door;
+  toilet->PlayTaskPropAnimation(true);
+  EXPECT_EQ(door->IsOpen(), std::optional<bool>(true));
+  toilet->PlayTaskPropAnimation(false);
+  toilet->PlayTaskPropAnimation(false);
+  EXPECT_EQ(door->IsOpen(), std::optional<bool>(false));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      R"({"door":"Door_HallBathroom","open":true,"spot":"SittingOnToilet"})",
+                      R"({"door":"Door_HallBathroom","open":false,"spot":"SittingOnToilet"})"}));
 }
 
 }  // namespace
