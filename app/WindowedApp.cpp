@@ -3,10 +3,15 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/GameSession.h"
 #include "app/ModelViewer.h"
 #include "app/automation/HeadlessRunner.h"
+#include "app/automation/Script.h"
+#include "app/automation/ScriptPlayer.h"
 #include "app/input/GameControllers.h"
 #include "app/input/InputMapper.h"
 #include "app/platform/FocusPause.h"
@@ -70,16 +75,22 @@ class WindowedGame {
 
   // The frame loop, top to bottom.
   int Run() {
+    if (!LoadScript()) return 2;
     while (!_window.CloseRequested() && !BoundReached()) {
       PumpEvents();                      // devices and window
       _focus.Apply(_window.HasFocus());  // hold the game while unfocused
       int w = _window.Width(), h = _window.Height();
       _world.GetSystem<engine::RenderSystem>().SetScreenSize(w, h);
       _mapper.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-      _mapper.Update();      // axes from what is held
+      // A script stands in for the devices, so a scripted run plays as it does headless.
+      if (!_player) _mapper.Update();  // axes from what is held
+      if (_player && !_player->BeforeFrame() && ScriptEndsTheRun()) break;
       Step();                // the world's frame
       _renderer.Draw(w, h);  // 3D by camera, then the UI
-      if (ScreenshotDue()) return SaveScreenshot(w, h);
+      if (ScreenshotDue()) return SaveScreenshot(_o.screenshot, w, h);
+      if (!_scriptShot.empty() && SaveScreenshot(std::exchange(_scriptShot, {}), w, h) != 0) {
+        return 1;
+      }
       _window.Present();  // swap, then the frame-rate cap
       if (!_shownFirstFrame) ReportFirstFrame();
     }
@@ -97,13 +108,31 @@ class WindowedGame {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       _pads.Handle(e);
-      if (!_window.Handle(e)) _mapper.Handle(e);
+      if (!_window.Handle(e) && !_player) _mapper.Handle(e);
     }
   }
 
+  // A script plays in the window as in the headless runner; its `screenshot` lines save the
+  // frame drawn next.
+  bool LoadScript() {
+    if (_o.script.empty()) return true;
+    std::string error;
+    if (!Script::Load(_o.script, ScriptNames::ForGame(SKEETER_ASSETS_DIR), _script, error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      return false;
+    }
+    _player.emplace(_script, _world, _session.Recorder());
+    _player->SetScreenshotTaker([this](const std::string& file) { _scriptShot = file; });
+    return true;
+  }
+
+  // A finished script ends the run unless frames, seconds or a screenshot bound it.
+  bool ScriptEndsTheRun() const { return _o.frames < 0 && _o.seconds < 0 && _o.screenshot.empty(); }
+
   void Step() {
-    if (_o.frameTime > 0) {
-      _world.RunFrame(_o.frameTime);
+    double frameTime = _o.frameTime > 0 ? _o.frameTime : (_player ? ScriptPlayer::kFrameTime : 0);
+    if (frameTime > 0) {
+      _world.RunFrame(frameTime);
     } else {
       _world.RunFrame();
     }
@@ -125,13 +154,13 @@ class WindowedGame {
     return !_o.screenshot.empty() && _world.GetTime().FrameCount() >= _o.afterFrames;
   }
 
-  int SaveScreenshot(int w, int h) {
+  int SaveScreenshot(const std::string& file, int w, int h) {
     std::string error;
-    if (!Screenshot::WritePng(Screenshot::Read(w, h), _o.screenshot, error)) {
+    if (!Screenshot::WritePng(Screenshot::Read(w, h), file, error)) {
       _world.GetLog().Error("{}", error);
       return 1;
     }
-    _world.GetLog().Info("Screenshot saved: {} ({}x{})", _o.screenshot, w, h);
+    _world.GetLog().Info("Screenshot saved: {} ({}x{})", file, w, h);
     return 0;
   }
 
@@ -144,6 +173,9 @@ class WindowedGame {
   FocusPause _focus;
   GlRenderer _renderer;
   bool _shownFirstFrame = false;
+  Script _script;
+  std::optional<ScriptPlayer> _player;
+  std::string _scriptShot;  // asked for by the script, saved after the next draw
 };
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace app {
 
 namespace {
 
-constexpr double kScriptFrameTime = 1.0 / 60;  // scripted runs are reproducible by default
 constexpr long kUnboundedFrames = 600;
 constexpr int kLogNotWritten = 1;
 constexpr int kErrorsLogged = 3;
@@ -70,7 +69,7 @@ void RunFrames(const AppOptions& o, const Script& script, GameSession& session) 
   engine::World& world = session.World();
   bool scripted = !o.script.empty();
   long frames = FrameBound(o, world.GetLog());
-  double frameTime = o.frameTime > 0 ? o.frameTime : (scripted ? kScriptFrameTime : 0);
+  double frameTime = o.frameTime > 0 ? o.frameTime : (scripted ? ScriptPlayer::kFrameTime : 0);
   ScriptPlayer player(script, world, session.Recorder());
   while (!ShouldStop(world, frames, o.seconds)) {
     bool playing = player.BeforeFrame();

@@ -137,6 +137,13 @@ std::string CommandReader::Read(ScriptCommand& c) {
     c.kind = Kind::TimeScale;
     return Number(1, 0, Script::kMaxTimeScale, "a time scale", c.seconds);
   }
+  if (verb == "screenshot") {
+    if (auto e = Need(1, "a file (screenshot hud.png)"); !e.empty()) return e;
+    if (!_w[1].ends_with(".png")) return "a screenshot is a .png file, not " + Quote(_w[1]);
+    c.kind = Kind::Screenshot;
+    c.name = _w[1];
+    return {};
+  }
   if (verb == "axis") {
     if (auto e = Need(3, "a name and two values (axis Move 0 1)"); !e.empty()) return e;
     if (auto e = Name(1, _names.axes, "an axis"); !e.empty()) return e;
@@ -177,7 +184,8 @@ std::string CommandReader::Read(ScriptCommand& c) {
     return {};
   }
   return "unknown command " + Quote(verb) +
-         " (expected wait, wait-for, axis, press, release, tap, click, load, screen or timescale)";
+         " (expected wait, wait-for, axis, press, release, tap, click, load, screen, timescale or "
+         "screenshot)";
 }
 
 }  // namespace

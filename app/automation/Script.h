@@ -21,11 +21,12 @@ struct ScriptCommand {
     Load,
     Screen,
     TimeScale,
-    WaitFor
+    WaitFor,
+    Screenshot
   };
   Kind kind = Kind::WaitFrames;
   int line = 0;
-  std::string name;       // axis, button, tap or scene name; the awaited event's name
+  std::string name;       // axis, button, tap or scene name; the awaited event's name; a file
   std::string eventKind;  // the awaited event's kind (wait-for)
   engine::Vec2 value{0};  // axis value, click point or screen size
   long frames = 0;

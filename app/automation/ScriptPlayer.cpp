@@ -97,6 +97,13 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
       _world.GetSystem<engine::RenderSystem>().SetScreenSize(static_cast<int>(c.value.x),
                                                              static_cast<int>(c.value.y));
       break;
+    case Kind::Screenshot:
+      if (_screenshot) {
+        _screenshot(c.name);
+      } else {
+        _world.GetLog().Info("script line {}: screenshot {} skipped (no window)", c.line, c.name);
+      }
+      break;
   }
   return false;
 }

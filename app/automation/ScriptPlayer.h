@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "app/automation/Script.h"
 
@@ -25,8 +27,15 @@ class ScriptPlayer {
   // wait is over.
   bool BeforeFrame();
   bool Finished() const { return _next >= _script.Commands().size() && !Waiting(); }
+  // Who saves the frame a `screenshot` line asks for (a window); without one the line is
+  // logged and skipped.
+  void SetScreenshotTaker(std::function<void(const std::string& file)> taker) {
+    _screenshot = std::move(taker);
+  }
 
   static constexpr int kClickPointer = 100;
+  // Scripted runs step by this unless told otherwise, so they play the same every time.
+  static constexpr double kFrameTime = 1.0 / 60;
 
  private:
   bool Waiting() const;
@@ -45,6 +54,7 @@ class ScriptPlayer {
   const ScriptCommand* _waitFor = nullptr;
   bool _seen = false;
   int _sink = 0;
+  std::function<void(const std::string&)> _screenshot;
 };
 
 }  // namespace app

@@ -47,11 +47,25 @@ GameObject* PlanBuilder::CreateInstance(const ObjectPlan& plan, Transform* paren
   if (!root) return nullptr;
   _paths.AddTree(path, *root);
   ApplyProps(*root, plan.props);
+  if (plan.nested->IsModel()) SpreadModelLayer(*root, plan.props, parent);
   AddComponents(*root, plan.components);
   CreateChildren(*root, plan, path);
   for (const OverridePlan& o : plan.overrides) _overrides.emplace_back(root, &o);
   if (plan.props.active) root->SetActive(*plan.props.active);
   return root;
+}
+
+// A model's nodes carry no layer of their own, so they take the one the instance is given, or
+// else the one of the object it is placed under: a model on the mosquito's layer is culled,
+// hit and seen as the mosquito.
+void PlanBuilder::SpreadModelLayer(GameObject& root, const ObjectProps& props, Transform* parent) {
+  int layer = props.layer ? *props.layer : parent ? parent->GetGameObject().Layer() : root.Layer();
+  SetLayerOfTree(root.GetTransform(), layer);
+}
+
+void PlanBuilder::SetLayerOfTree(Transform& top, int layer) {
+  top.GetGameObject().SetLayer(layer);
+  for (size_t i = 0; i < top.ChildCount(); ++i) SetLayerOfTree(*top.GetChild(i), layer);
 }
 
 void PlanBuilder::CreateChildren(GameObject& object, const ObjectPlan& plan,

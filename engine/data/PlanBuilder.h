@@ -38,6 +38,8 @@ class PlanBuilder {
   void ApplyProps(GameObject& object, const ObjectProps& props);
   void ReadFields(Component& component, const ComponentPlan& plan);
   void ApplyOverride(GameObject& instance, const OverridePlan& plan);
+  void SpreadModelLayer(GameObject& root, const ObjectProps& props, Transform* parent);
+  static void SetLayerOfTree(Transform& top, int layer);
 
   World& _world;
   LoadContext& _ctx;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/mosquito/MosquitoBloodSuckingController.h"
@@ -31,7 +32,14 @@ void MosquitoAbdomen::Start() {
       }
     }
   }
-  if (!abdomenBone && !abdomenBonePath.empty()) abdomenBone = GetTransform().Find(abdomenBonePath);
+  if (!abdomenBone && !abdomenBonePath.empty()) {
+    abdomenBone = GetTransform().Find(abdomenBonePath);
+    if (!abdomenBone) {
+      GetWorld().GetLog().Warning(
+          "MosquitoAbdomen on '{}': no bone '{}' below it; it will not swell", Name(),
+          abdomenBonePath);
+    }
+  }
   if (abdomenBone) _restScale = abdomenBone->LocalScale();
 }
 

@@ -37,7 +37,8 @@ class MosquitoBloodSuckingController : public engine::Component {
   static constexpr float kMaxBlood = 100;
 
   engine::Ref<engine::Camera> cam;
-  engine::TemplateRef<engine::GameObject> DummyMosquito;
+  // Its root carries the DummyMosquitoStatic; an Animator sits on it or below it.
+  engine::TemplateRef<DummyMosquitoStatic> DummyMosquito;
   std::vector<engine::Ref<engine::Transform>> Humans;
   engine::Vec3 humanTorsoOffset{0, 1.2f, 0};
   float distanceToFocus = 3;

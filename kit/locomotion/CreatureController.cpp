@@ -182,6 +182,9 @@ void CreatureController::Awake() {
 
 void CreatureController::Start() {
   if (speedSets.empty()) LogProblem("has no speed sets; it cannot move");
+  // A creature's model is usually a child object, so its animator may sit below this one.
+  _animator = GetComponent<engine::Animator>();
+  if (!_animator) _animator = GetGameObject().GetComponentInChildren<engine::Animator>();
   WriteAnimator();
 }
 
@@ -309,7 +312,7 @@ void CreatureController::ReportMoving(bool moving) {
 }
 
 void CreatureController::WriteAnimator() {
-  engine::Animator* animator = GetComponent<engine::Animator>();
+  engine::Animator* animator = _animator.Get();
   if (!animator || !animator->Controller()) return;
   if (animator->HasParameter("Vertical")) animator->SetFloat("Vertical", _speed);
   if (animator->HasParameter("State")) animator->SetInteger("State", _state);

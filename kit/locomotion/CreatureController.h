@@ -30,7 +30,8 @@ class Joystick;
 // a surface of `landingMask` while `canLand` holds true lands on it, and a fresh push of the
 // movement input (after letting go) takes off again. States and modes are numbered (CreatureStates,
 // CreatureModes). Each physics step it writes "Vertical" (speed, m/s), "State" and "Mode" to an
-// Animator on its object when the animator's controller has those parameters.
+// Animator on its object (or else the first one below it) when the animator's controller has
+// those parameters.
 class CreatureController : public engine::Component {
   SKEETER_TYPE(CreatureController, engine::Component)
 
@@ -137,6 +138,7 @@ class CreatureController : public engine::Component {
   bool _sprintHeld = false;
   bool _hasCodeInput = false;
   engine::Vec2 _codeInput{0};
+  engine::Ref<engine::Animator> _animator;
   engine::Vec3 _velocity{0.0f};
   float _speed = 0;
   bool _moving = false;

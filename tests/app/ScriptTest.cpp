@@ -21,11 +21,12 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
                          "axis Move -0.5 1\n"
                          "\n"
                          "press Suck\r\nrelease Suck\ntap Pickup\n"
-                         "click 640 360\nload Gameplay\nscreen 800 600\ntimescale 0.5\n",
+                         "click 640 360\nload Gameplay\nscreen 800 600\ntimescale 0.5\n"
+                         "screenshot shots/hud.png\n",
                          "s.txt", kNames, s, error))
       << error;
   const auto& c = s.Commands();
-  ASSERT_EQ(c.size(), 10u);
+  ASSERT_EQ(c.size(), 11u);
   EXPECT_EQ(c[0].kind, Kind::WaitFrames);
   EXPECT_EQ(c[0].frames, 3);
   EXPECT_EQ(c[0].line, 2);
@@ -41,6 +42,8 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
   EXPECT_EQ(c[7].name, "Gameplay");
   EXPECT_EQ(c[8].kind, Kind::Screen);
   EXPECT_DOUBLE_EQ(c[9].seconds, 0.5);
+  EXPECT_EQ(c[10].kind, Kind::Screenshot);
+  EXPECT_EQ(c[10].name, "shots/hud.png");
 }
 
 TEST(ScriptTest, BadLinesAreNamedByFileAndLine) {
@@ -74,6 +77,8 @@ TEST(ScriptTest, BadLinesAreNamedByFileAndLine) {
       {"wait-for hub EOnRevive 2.5\n", "s.txt:1: a frame count must be whole"},
       {"timescale 1e12\n", "s.txt:1: '1e12' is not a time scale"},
       {"timescale -1\n", "s.txt:1: '-1' is not a time scale"},
+      {"screenshot\n", "s.txt:1: 'screenshot' takes a file"},
+      {"screenshot hud.jpg\n", "s.txt:1: a screenshot is a .png file, not 'hud.jpg'"},
       {"wait 1\n\xEF\xBB\xBFwait 2\n", "s.txt:2: unknown command"},  // a mark only at the start
       {"press " + std::string(10'000'000, 'x') + "\n",
        "s.txt:1: 'press' takes a hold button (Suck, Fill), not "

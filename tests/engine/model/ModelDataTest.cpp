@@ -63,6 +63,23 @@ TEST_F(ModelData, ATemplateCanBeAnAnimatedModelInstance) {
   EXPECT_EQ(Errors(), 0) << (log->lines.empty() ? "" : log->lines.front().text);
 }
 
+// glTF nodes have no layer: a model's nodes take the instance's own layer, or else the layer of
+// the object they are placed under, so culling and physics masks treat the model as its owner.
+TEST_F(ModelData, AModelsNodesTakeTheLayerTheyArePlacedOn) {
+  Write("templates/pet.json", R"({"name": "Pet", "layer": 9, "children": [
+    {"name": "Body", "model": "models/fixtures/TinyRig.glb"},
+    {"name": "Own", "model": "models/fixtures/TinyRig.glb", "layer": 3}]})");
+  auto pet = assets->Load<engine::Template>("templates/pet.json");
+  ASSERT_TRUE(pet);
+  engine::GameObject* a = engine::Instantiate(*pet);
+  ASSERT_NE(a, nullptr);
+  for (const char* path : {"Body", "Body/Rig/Hips", "Body/Rig/Hips/Spine/Head/Hat"}) {
+    EXPECT_EQ(Find(a, path)->GetGameObject().Layer(), 9) << path;
+  }
+  EXPECT_EQ(Find(a, "Own/Rig/Hips/Leg")->GetGameObject().Layer(), 3);
+  EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(ModelData, AMaskThatNamesNoBoneMovesNothing) {
   WriteAnimatedRig("Rig/Tail");
   auto dad = assets->Load<engine::Template>("templates/dad.json");
