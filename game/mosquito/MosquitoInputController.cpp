@@ -70,12 +70,7 @@ void MosquitoInputController::OnSprintButtonUp() {
 
 void MosquitoInputController::OnBloodSuckButtonDown() {
   if (_bloodSuckingController) _bloodSuckingController->TogglePressingSuckBloodButton(true);
-  SoundManager* sound = SoundManager::instance.Get();
-  if (!Sucking) {
-    Sucking = true;
-    if (sound) sound->PlayEffect_2(SuckingClip(0));
-  }
-  if (sound) sound->PlayHaptic(kMediumHaptic);
+  StartHold(Sucking, 0);
 }
 
 void MosquitoInputController::OnBloodSuckButtonUp() {
@@ -86,10 +81,15 @@ void MosquitoInputController::OnBloodSuckButtonUp() {
 
 void MosquitoInputController::OnBloodFillButtonDown() {
   if (_bloodSuckingController) _bloodSuckingController->TogglePressingFillButton(true);
+  StartHold(Filling, 1);
+}
+
+// The slurp of a hold starts with its first press; every press gives a haptic bump.
+void MosquitoInputController::StartHold(bool& held, int clip) {
   SoundManager* sound = SoundManager::instance.Get();
-  if (!Filling) {
-    Filling = true;
-    if (sound) sound->PlayEffect_2(SuckingClip(1));
+  if (!held) {
+    held = true;
+    if (sound) sound->PlayEffect_2(SuckingClip(clip));
   }
   if (sound) sound->PlayHaptic(kMediumHaptic);
 }

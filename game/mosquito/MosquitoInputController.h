@@ -50,6 +50,7 @@ class MosquitoInputController : public engine::Component {
   void Start() override;
 
  private:
+  void StartHold(bool& held, int clip);
   void EnterArea(MosquitoArea area);
   void SetCullingLayer(engine::Camera* camera, int layer, bool visible);
 
