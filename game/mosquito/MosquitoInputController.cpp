@@ -112,9 +112,13 @@ void MosquitoInputController::OnFlyingStart() {
   IsFlying = true;
 }
 
-void MosquitoInputController::OnEnteredSafeArea() { EnterArea(MosquitoArea::SafeArea); }
+void MosquitoInputController::OnEnteredSafeArea() {
+  EnterArea(MosquitoArea::SafeArea);
+}
 
-void MosquitoInputController::OnExitedSafeArea() { EnterArea(MosquitoArea::Outside); }
+void MosquitoInputController::OnExitedSafeArea() {
+  EnterArea(MosquitoArea::Outside);
+}
 
 void MosquitoInputController::EnterArea(MosquitoArea area) {
   if (auto* handler = GetComponent<MosquitoAreaHandler>()) handler->SetMosquitoArea(area);
@@ -157,8 +161,8 @@ void MosquitoInputController::HandleAnimalLayer(bool status) {
 void MosquitoInputController::SetCullingLayer(engine::Camera* camera, int layer, bool visible) {
   if (!camera || layer < 0) return;
   uint32_t bit = 1u << layer;
-  camera->cullingMask.bits = visible ? (camera->cullingMask.bits | bit)
-                                     : (camera->cullingMask.bits & ~bit);
+  camera->cullingMask.bits =
+      visible ? (camera->cullingMask.bits | bit) : (camera->cullingMask.bits & ~bit);
 }
 
 void MosquitoInputController::DisableControls() {

@@ -22,7 +22,9 @@ SKEETER_REGISTER(MosquitoMainMenu) {
   t.Method("PickNewTarget", &MosquitoMainMenu::PickNewTarget);
 }
 
-void MosquitoMainMenu::Start() { PickNewTarget(); }
+void MosquitoMainMenu::Start() {
+  PickNewTarget();
+}
 
 void MosquitoMainMenu::PickNewTarget() {
   if (waypoints.empty()) return;

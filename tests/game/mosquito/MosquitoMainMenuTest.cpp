@@ -11,6 +11,7 @@ using engine::Vec3;
 
 class MainMenuFlight : public testing_support::TestWorld, public ::testing::Test {
  protected:
+  using testing_support::TestWorld::Run;
   game::MosquitoMainMenu* Mosquito(const std::vector<Vec3>& spots) {
     auto* menu = world.CreateObject("Mosquito")->AddComponent<game::MosquitoMainMenu>();
     for (Vec3 at : spots) {
