@@ -100,15 +100,15 @@ Quat TurnFromUp(Vec3 unit) {
   return glm::angleAxis(std::atan2(sine, cosine), axis / sine);
 }
 
-// Sleeping bodies would stop reporting the contacts they rest in. Colliders without a body
-// sleep for good: Bullet then skips their bounds each step (SetPose updates them itself),
-// and a pair of two sleepers is never tested, so triggers stay awake.
 // Calls visit(layer) for each layer in the mask, lowest first.
 template <typename Visit>
 void ForEachLayer(uint32_t layerMask, Visit visit) {
   for (uint32_t rest = layerMask; rest != 0; rest &= rest - 1) visit(std::countr_zero(rest));
 }
 
+// Sleeping bodies would stop reporting the contacts they rest in. Colliders without a body
+// sleep for good: Bullet then skips their bounds each step (SetPose updates them itself),
+// and a pair of two sleepers is never tested, so triggers stay awake.
 int ActivationOf(bool hasBody, bool isTrigger) {
   return hasBody || isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
 }
