@@ -110,7 +110,7 @@ void MosquitoHealthManager::IsShieldActive(bool status) {
 void MosquitoHealthManager::HandleDeath() {
   isDead = true;
   RunLog(*this, "mosquito", "died", {{"health", CurrentHealth}});
-  if (UiManager* panels = UiManager::Instance.Get()) panels->LevelFail(kFailDelay);
+  if (UiManager* panels = UiManager::instance.Get()) panels->LevelFail(kFailDelay);
   for (const auto& object : DeadObjects) {
     if (object) object->SetActive(true);
   }

@@ -98,7 +98,7 @@ void LineOfSight::Start() {
     _subscribed = true;
   }
   ScaleFactor /= 10;
-  if (UiManager* ui = UiManager::Instance.Get(); ui && ui->PateinceBar) {
+  if (UiManager* ui = UiManager::instance.Get(); ui && ui->PateinceBar) {
     PateinceBar = ui->PateinceBar;
   }
 }

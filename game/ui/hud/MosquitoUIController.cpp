@@ -6,16 +6,31 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunLog.h"
 #include "game/levels/LevelManager.h"
+#include "game/services/EventManager.h"
+#include "game/sound/SoundManager.h"
 #include "kit/joystick/Joystick.h"
 #include "kit/locomotion/BoolVariable.h"
+#include "kit/locomotion/CreatureController.h"
+#include "kit/locomotion/CreatureStates.h"
+
+// The humans' sight is built beside the display; until it is there the patience bar stays
+// empty.
+#if __has_include("game/humans/sight/LineOfSight.h")
+#include "game/humans/sight/LineOfSight.h"
+#define SKEETER_HUD_READS_SIGHT 1
+#endif
 
 namespace game {
 
@@ -29,7 +44,19 @@ constexpr float kSwatIconEnd = 0.5f;
 constexpr float kOverlayDelay = 0.15f;
 constexpr float kOverlayFade = 0.75f;
 constexpr float kFocusIdleScale = 0.16f;
+constexpr float kFocusActiveScale = 0.22f;
+constexpr float kFocusScaleTime = 0.12f;
 constexpr float kFocusTime = 2;
+constexpr float kBloodBarDelay = 2;
+constexpr float kFlyCheckDelay = 0.75f;
+constexpr float kLandingGrace = 0.5f;
+constexpr float kPatienceTweenTime = 0.1f;
+constexpr float kRedFlashDelay = 0.05f;
+constexpr float kRedFlashFade = 0.4f;
+constexpr float kSuspenseHold = 1.2f;
+constexpr float kSuspenseFade = 0.5f;
+constexpr float kDangerPulseAlpha = 0.55f;
+constexpr float kDangerPulseTime = 0.3f;
 constexpr int kSwatter = 0;
 constexpr int kFireTorch = 1;
 
@@ -45,6 +72,7 @@ bool TutorialRunning() {
 engine::Image* ImageOn(const engine::Ref<engine::GameObject>& object) {
   return object ? object->GetComponent<engine::Image>() : nullptr;
 }
+
 }  // namespace
 
 SKEETER_REGISTER(MosquitoUIController) {
@@ -61,12 +89,14 @@ SKEETER_REGISTER(MosquitoUIController) {
   SKEETER_UI(UiCanvas);
   SKEETER_UI(movementJoystick);
   SKEETER_UI(movementJoystickForTutorial);
+  SKEETER_UI(cameraJoystick);
   SKEETER_UI(SuckBloodButton);
   SKEETER_UI(SuckBloodButtonForTutorial);
   SKEETER_UI(PickupButton);
   SKEETER_UI(PickupButtonTutorial);
   SKEETER_UI(ProgressBarText);
   SKEETER_UI(CanLandVar);
+  SKEETER_UI(DangerTutorialPanel);
   SKEETER_UI(RedDamagePanel);
   SKEETER_UI(SuspensePanel);
   SKEETER_UI(SmokeTexture);
@@ -75,9 +105,11 @@ SKEETER_REGISTER(MosquitoUIController) {
   SKEETER_UI(SwatIncoming);
   SKEETER_UI(SprayTexture);
   SKEETER_UI(swatTextureImage);
+  SKEETER_UI(bloodFillBar);
   SKEETER_UI(progressFillBar);
   SKEETER_UI(SprintFillBar);
   SKEETER_UI(patienceFillBar);
+  SKEETER_UI(_canShowTutorialButton);
 #undef SKEETER_UI
   t.Method("HideControls", &MosquitoUIController::HideControls);
   t.Method("ShowControls", &MosquitoUIController::ShowControls);
@@ -86,6 +118,18 @@ SKEETER_REGISTER(MosquitoUIController) {
   t.Method("ToggleMovementJoystick", &MosquitoUIController::ToggleMovementJoystick);
   t.Method("ShowSwatTextureImage", &MosquitoUIController::ShowSwatTextureImage);
   t.Method("ShowFireTextureImage", &MosquitoUIController::ShowFireTextureImage);
+  t.Method("ToggleFocusButton", &MosquitoUIController::ToggleFocusButton);
+  t.Method("TogglePickupButton", &MosquitoUIController::TogglePickupButton);
+  t.Method("ToggleLandButton", static_cast<void (MosquitoUIController::*)(bool)>(
+                                   &MosquitoUIController::ToggleLandButton));
+  t.Method("ToggleLandButton",
+           static_cast<void (MosquitoUIController::*)()>(&MosquitoUIController::ToggleLandButton));
+  t.Method("ToggleLandButtonAfter", &MosquitoUIController::ToggleLandButtonAfter);
+  t.Method("ToggleCanLandVar", &MosquitoUIController::ToggleCanLandVar);
+  t.Method("ToggleJoystickPressed", &MosquitoUIController::ToggleJoystickPressed);
+  t.Method("ToggleShowTutorialButton", &MosquitoUIController::ToggleShowTutorialButton);
+  t.Method("CloseDangerTutorialPanel", &MosquitoUIController::CloseDangerTutorialPanel);
+  t.Method("OnEnterFlyMode", &MosquitoUIController::OnEnterFlyMode);
 }
 
 void MosquitoUIController::Start() {
@@ -97,6 +141,8 @@ void MosquitoUIController::Start() {
     hub->EOnElectricCoilTriggered.Add(this, &MosquitoUIController::ToggleElectricTexture);
     hub->EOnHumanInvestigationStarted.Add(this, &MosquitoUIController::ShowSuspenseImage);
     hub->EOnRevive.Add(this, &MosquitoUIController::ShowControls);
+    hub->EOnHumanDetectedMosquito.Add(this, &MosquitoUIController::ShowDangerTutorialPanel);
+    hub->EOnPatienceChanged.Add(this, &MosquitoUIController::UpdateNearestHumans);
     // The level may be built after the display starts; its need shows from then on.
     hub->EOnLevelInitialized.Add(this, &MosquitoUIController::ResetProgressBar);
   }
@@ -157,6 +203,15 @@ void MosquitoUIController::ShowDangerIncomingImages(float duration,
     engine::DoScale(SwatIncoming->GetTransform(), kSwatIconEnd, duration)
         .SetEase(engine::Ease::Linear);
   }
+  // The build-up throbs: a group over the warning pulses on top of the image's own fade.
+  if (auto* pulse =
+          DangerIncoming ? DangerIncoming->GetComponent<engine::CanvasGroup>() : nullptr) {
+    engine::KillTweens(*pulse);
+    pulse->alpha = 1;
+    engine::DoFade(*pulse, kDangerPulseAlpha, kDangerPulseTime)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  }
 }
 
 void MosquitoUIController::DisableDangerIncomingImages() {
@@ -168,6 +223,11 @@ void MosquitoUIController::DisableDangerIncomingImages() {
     engine::KillTweens(*danger);
     danger->SetAlpha(0);
   }
+  if (auto* pulse =
+          DangerIncoming ? DangerIncoming->GetComponent<engine::CanvasGroup>() : nullptr) {
+    engine::KillTweens(*pulse);
+    pulse->alpha = 1;
+  }
   SetActive(DangerIncoming, false);
   SetActive(SwatIncoming, false);
 }
@@ -177,12 +237,32 @@ bool MosquitoUIController::DangerShowing() const {
 }
 
 void MosquitoUIController::ResetFocusProgress() {
-  if (focusImage) engine::DoScale(*focusImage, kFocusIdleScale, 0.12f);
+  if (focusImage) engine::DoScale(*focusImage, kFocusIdleScale, kFocusScaleTime);
   if (focusFillBar) {
     engine::KillTweens(*focusFillBar);
     engine::DoFillAmount(*focusFillBar, 0, kFocusTime).SetEase(engine::Ease::Linear);
   }
   SetActive(focusBar, false);
+}
+
+void MosquitoUIController::StartFocusProgress(std::function<void()> onComplete) {
+  SetActive(focusBar, true);
+  if (focusImage) engine::DoScale(*focusImage, kFocusActiveScale, kFocusScaleTime);
+  if (!focusFillBar) return;
+  engine::KillTweens(*focusFillBar);
+  engine::DoFillAmount(*focusFillBar, 1, kFocusTime)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete(*this, [done = std::move(onComplete)] {
+        if (done) done();
+      });
+}
+
+void MosquitoUIController::ShowFocusImage(engine::Vec2 screenPos) {
+  if (!focusImage) return;
+  focusImage->GetGameObject().SetActive(true);
+  if (auto* rect = focusImage->GetGameObject().GetComponent<engine::RectTransform>()) {
+    rect->SetScreenPosition(screenPos);
+  }
 }
 
 void MosquitoUIController::HideFocusImage() {
@@ -198,6 +278,22 @@ void MosquitoUIController::EnableFocusImage(bool status) {
 
 void MosquitoUIController::ToggleFocusButton(bool active) {
   SetActive(focusButton, active);
+  if (_canShowTutorialButton) SetActive(focusButtonForTutorial, active);
+}
+
+void MosquitoUIController::ToggleShowTutorialButton(bool status) {
+  _canShowTutorialButton = status;
+}
+
+void MosquitoUIController::FillBloodBar(float endValue, float time) {
+  if (!bloodFillBar) return;
+  engine::DoFillAmount(*bloodFillBar, endValue, std::max(0.0f, time - kBloodBarDelay))
+      .SetEase(engine::Ease::Linear)
+      .SetDelay(kBloodBarDelay);
+}
+
+void MosquitoUIController::SetBloodBar(float endValue, float time) {
+  if (bloodFillBar) engine::DoFillAmount(*bloodFillBar, endValue, time);
 }
 
 void MosquitoUIController::ToggleSuckBloodButton(bool active) {
@@ -266,14 +362,16 @@ void MosquitoUIController::HideControls() {
   SetActive(TutorialCanvas, false);
 }
 
-void MosquitoUIController::FadeOverlay(engine::Image* image) {
+void MosquitoUIController::FadeOverlay(engine::Image* image, float delay, float fade) {
   if (!image) return;
+  // A flash still fading ends first, so its colour is the one remembered.
+  engine::KillTweens(*image, true);
   engine::Color original = image->color;
   engine::Ref<engine::Image> target = image;
   image->GetGameObject().SetActive(true);
-  engine::DoFade(*image, 0, kOverlayFade)
+  engine::DoFade(*image, 0, fade)
       .SetEase(engine::Ease::Linear)
-      .SetDelay(kOverlayDelay)
+      .SetDelay(delay)
       .OnComplete([target, original] {
         if (!target) return;
         target->color = original;
@@ -282,15 +380,17 @@ void MosquitoUIController::FadeOverlay(engine::Image* image) {
 }
 
 void MosquitoUIController::ShowSwatTextureImage() {
-  FadeOverlay(swatTextureImage.Get());
+  FadeOverlay(swatTextureImage.Get(), kOverlayDelay, kOverlayFade);
 }
 
 void MosquitoUIController::ShowFireTextureImage() {
-  FadeOverlay(ImageOn(SprayTexture));
+  FadeOverlay(ImageOn(SprayTexture), kOverlayDelay, kOverlayFade);
 }
 
 void MosquitoUIController::ShowTextureImage(int index) {
   SetActive(RedDamagePanel, true);
+  FadeOverlay(ImageOn(RedDamagePanel), kRedFlashDelay, kRedFlashFade);
+  RunLog(*this, "hud", "damage-flash", {{"weapon", index}});
   if (index == kFireTorch) {
     ShowFireTextureImage();
   } else if (index == kSwatter) {
@@ -308,6 +408,117 @@ void MosquitoUIController::ToggleElectricTexture(bool status) {
 
 void MosquitoUIController::ShowSuspenseImage() {
   SetActive(SuspensePanel, true);
+  FadeOverlay(ImageOn(SuspensePanel), kSuspenseHold, kSuspenseFade);
+}
+
+// ---- Land button and landing permission
+
+void MosquitoUIController::ToggleLandButton(bool active) {
+  SetActive(LandButton, active);
+}
+
+void MosquitoUIController::ToggleLandButton() {
+  LevelManager* levels = LevelManager::Instance.Get();
+  if (levels && levels->GetMosquitoArea() == MosquitoArea::Outside) SetActive(LandButton, false);
+}
+
+void MosquitoUIController::ToggleLandButtonAfter() {
+  StopRoutine(&MosquitoUIController::CheckIfFlying);
+  StartRoutine(&MosquitoUIController::CheckIfFlying);
+}
+
+engine::Routine MosquitoUIController::CheckIfFlying() {
+  co_await engine::WaitSeconds{kFlyCheckDelay};
+  LevelManager* levels = LevelManager::Instance.Get();
+  auto* locomotion = GetGameObject().GetComponent<kit::CreatureController>();
+  bool outside = levels && levels->GetMosquitoArea() == MosquitoArea::Outside;
+  bool flying = locomotion && locomotion->CurrentState() == kit::CreatureStates::Fly;
+  if (outside && flying) SetActive(LandButton, false);
+}
+
+void MosquitoUIController::ToggleCanLandVar(bool status) {
+  StopRoutine(&MosquitoUIController::DisallowLandingAfter);
+  if (status) {
+    if (CanLandVar) CanLandVar->SetValue(true);
+  } else {
+    StartRoutine(&MosquitoUIController::DisallowLandingAfter);
+  }
+}
+
+engine::Routine MosquitoUIController::DisallowLandingAfter() {
+  co_await engine::WaitSeconds{kLandingGrace};
+  if (CanLandVar) CanLandVar->SetValue(false);
+}
+
+void MosquitoUIController::ToggleJoystickPressed(bool status) {
+  if (cameraJoystick) cameraJoystick->SetPressed(status);
+}
+
+void MosquitoUIController::OnEnterFlyMode() {
+  SoundManager* sounds = SoundManager::instance.Get();
+  SoundsSO* set = sounds ? sounds->Sounds.Get() : nullptr;
+  if (set) sounds->PlayEffect(SoundsSO::At(set->SFX_Whoosh, 0));
+}
+
+void MosquitoUIController::ShowDangerTutorialPanel() {}
+
+void MosquitoUIController::CloseDangerTutorialPanel() {
+  GetWorld().GetTime().SetTimeScale(1);
+  SetActive(DangerTutorialPanel, false);
+  EventManager::SendDesignEvent("Gameplay:Tutorial:", "DangerPanel:Ended");
+}
+
+// ---- Patience bar
+
+void MosquitoUIController::UpdateNearestHumans(bool add, LineOfSight* lineOfSight) {
+#ifdef SKEETER_HUD_READS_SIGHT
+  if (!lineOfSight) return;
+  auto listed = std::find(nearestHumans.begin(), nearestHumans.end(), lineOfSight);
+  if (add && listed == nearestHumans.end()) {
+    nearestHumans.emplace_back(lineOfSight);
+  } else if (!add && listed != nearestHumans.end()) {
+    nearestHumans.erase(listed);
+  }
+  SortNearestHumans();
+#else
+  (void)add;
+  (void)lineOfSight;
+#endif
+}
+
+void MosquitoUIController::SortNearestHumans() {
+#ifdef SKEETER_HUD_READS_SIGHT
+  std::erase_if(nearestHumans, [](const engine::Ref<LineOfSight>& los) { return !los; });
+  if (nearestHumans.empty()) return;
+  _lastLOS = nearestHumans.front();
+  engine::Vec3 me = GetTransform().GetPosition();
+  auto distance = [&me](const engine::Ref<LineOfSight>& los) {
+    return glm::distance(me, los->GetTransform().GetPosition());
+  };
+  std::stable_sort(nearestHumans.begin(), nearestHumans.end(),
+                   [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+#endif
+}
+
+void MosquitoUIController::FixedUpdate() {
+  UpdatePatienceBar();
+}
+
+void MosquitoUIController::UpdatePatienceBar() {
+#ifdef SKEETER_HUD_READS_SIGHT
+  if (!patienceFillBar) return;
+  engine::KillTweens(*patienceFillBar);
+  std::erase_if(nearestHumans, [](const engine::Ref<LineOfSight>& los) { return !los; });
+  if (!nearestHumans.empty()) {
+    engine::DoFillAmount(*patienceFillBar, nearestHumans.front()->patienceAmount,
+                         kPatienceTweenTime)
+        .SetEase(engine::Ease::Linear);
+  } else if (LineOfSight* last = _lastLOS.Get()) {
+    // Nobody watches any more: the bar drains at the rate of the last one who did.
+    float step = GetWorld().GetTime().DeltaTime();
+    patienceFillBar->SetFillAmount(patienceFillBar->FillAmount() - last->ScaleFactor * step);
+  }
+#endif
 }
 
 }  // namespace game

@@ -190,7 +190,7 @@ class ScanOff : public SightFixture, public ::testing::WithParamInterface<OffCas
 
 TEST_P(ScanOff, DoesNothingAtAllNotEvenDrain) {
   sight->EnableDetection = GetParam().detection;
-  if (!GetParam().bar) game::UiManager::Instance->PateinceBar = nullptr;
+  if (!GetParam().bar) game::UiManager::instance->PateinceBar = nullptr;
   sight->patienceAmount = 0.5f;
   Frames(10);
   EXPECT_EQ(sight->patienceAmount, 0.5f);
