@@ -3,6 +3,7 @@
 #include "app/input/InputMapper.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "game/ui/panels/UiManager.h"
 
 namespace app {
 
@@ -11,6 +12,8 @@ void FocusPause::Apply(bool focused) {
   auto& audio = _world.GetSystem<engine::AudioSystem>();
   _paused = !focused;
   if (_paused) {
+    // In a level the pause panel comes up first, so the game stays paused on return.
+    if (auto* panels = game::UiManager::instance.Get()) panels->PauseOnFocusLoss();
     _savedTimeScale = _world.GetTime().TimeScale();
     _world.GetTime().SetTimeScale(0);
     _input.ReleaseAll();

@@ -17,6 +17,7 @@
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunLog.h"
+#include "game/humans/sight/LineOfSight.h"
 #include "game/levels/LevelManager.h"
 #include "game/services/EventManager.h"
 #include "game/sound/SoundManager.h"
@@ -24,13 +25,6 @@
 #include "kit/locomotion/BoolVariable.h"
 #include "kit/locomotion/CreatureController.h"
 #include "kit/locomotion/CreatureStates.h"
-
-// The humans' sight is built beside the display; until it is there the patience bar stays
-// empty.
-#if __has_include("game/humans/sight/LineOfSight.h")
-#include "game/humans/sight/LineOfSight.h"
-#define SKEETER_HUD_READS_SIGHT 1
-#endif
 
 namespace game {
 
@@ -471,7 +465,6 @@ void MosquitoUIController::CloseDangerTutorialPanel() {
 // ---- Patience bar
 
 void MosquitoUIController::UpdateNearestHumans(bool add, LineOfSight* lineOfSight) {
-#ifdef SKEETER_HUD_READS_SIGHT
   if (!lineOfSight) return;
   auto listed = std::find(nearestHumans.begin(), nearestHumans.end(), lineOfSight);
   if (add && listed == nearestHumans.end()) {
@@ -480,24 +473,18 @@ void MosquitoUIController::UpdateNearestHumans(bool add, LineOfSight* lineOfSigh
     nearestHumans.erase(listed);
   }
   SortNearestHumans();
-#else
-  (void)add;
-  (void)lineOfSight;
-#endif
 }
 
 void MosquitoUIController::SortNearestHumans() {
-#ifdef SKEETER_HUD_READS_SIGHT
   std::erase_if(nearestHumans, [](const engine::Ref<LineOfSight>& los) { return !los; });
   if (nearestHumans.empty()) return;
   _lastLOS = nearestHumans.front();
-  engine::Vec3 me = GetTransform().GetPosition();
+  engine::Vec3 me = GetTransform().Position();
   auto distance = [&me](const engine::Ref<LineOfSight>& los) {
-    return glm::distance(me, los->GetTransform().GetPosition());
+    return glm::distance(me, los->GetTransform().Position());
   };
   std::stable_sort(nearestHumans.begin(), nearestHumans.end(),
                    [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
-#endif
 }
 
 void MosquitoUIController::FixedUpdate() {
@@ -505,7 +492,6 @@ void MosquitoUIController::FixedUpdate() {
 }
 
 void MosquitoUIController::UpdatePatienceBar() {
-#ifdef SKEETER_HUD_READS_SIGHT
   if (!patienceFillBar) return;
   engine::KillTweens(*patienceFillBar);
   std::erase_if(nearestHumans, [](const engine::Ref<LineOfSight>& los) { return !los; });
@@ -518,7 +504,6 @@ void MosquitoUIController::UpdatePatienceBar() {
     float step = GetWorld().GetTime().DeltaTime();
     patienceFillBar->SetFillAmount(patienceFillBar->FillAmount() - last->ScaleFactor * step);
   }
-#endif
 }
 
 }  // namespace game

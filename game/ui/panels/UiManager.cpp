@@ -185,9 +185,12 @@ void UiManager::LevelComplete() {
   if (auto* wallet = ResourceManager::Instance.Get()) {
     wallet->ActiveCoinsUI(false);
     wallet->AddCoins(lvlCoins);
+    RunLog(*this, "panels", "coins-paid",
+           {{"coins", lvlCoins}, {"optionalObjectives", optional}, {"doubled", false}});
+  } else {
+    GetWorld().GetLog().Warning("No coin wallet in the scene: the level's {} coins are not paid",
+                                lvlCoins);
   }
-  RunLog(*this, "panels", "coins-paid",
-         {{"coins", lvlCoins}, {"optionalObjectives", optional}, {"doubled", false}});
   SetText(DoubleRewardCoinsText, std::to_string(DoublelvlCoins));
   SetText(WinCoinsText, std::to_string(lvlCoins));
 
@@ -304,8 +307,10 @@ void UiManager::DoubleRewardBtnClick() {
 }
 
 void UiManager::DoubleRewardSuccess() {
-  if (auto* wallet = ResourceManager::Instance.Get()) wallet->AddCoins(DoublelvlCoins);
-  RunLog(*this, "panels", "coins-paid", {{"coins", DoublelvlCoins}, {"doubled", true}});
+  if (auto* wallet = ResourceManager::Instance.Get()) {
+    wallet->AddCoins(DoublelvlCoins);
+    RunLog(*this, "panels", "coins-paid", {{"coins", DoublelvlCoins}, {"doubled", true}});
+  }
   if (auto* text = WinCoinsText.Get()) {
     _coinCount.Kill();
     text->text = std::to_string(DoublelvlCoins);
@@ -618,9 +623,11 @@ void UiManager::ShowPanel(engine::GameObject* panel, bool show) {
   if (show) PopIn(*panel);
 }
 
-// Panels pop in on real time: most of them come up with the game stopped.
+// Panels pop in on real time: most of them come up with the game stopped. A panel that dims
+// the screen behind a card pops only its card.
 void UiManager::PopIn(engine::GameObject& panel) {
-  auto& t = panel.GetTransform();
+  engine::Transform* card = panel.GetTransform().Find("Card");
+  auto& t = card ? *card : panel.GetTransform();
   engine::KillTweens(t);
   t.SetLocalScale(engine::Vec3(kPanelPopFrom));
   engine::DoScale(t, 1, kPanelPopTime).SetEase(engine::Ease::OutBack).SetUpdate(true);

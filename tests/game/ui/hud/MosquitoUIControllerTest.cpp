@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/humans/sight/LineOfSight.h"
 #include "game/levels/LevelFixture.h"
 #include "game/mosquito/MosquitoArea.h"
 #include "game/ui/hud/MosquitoUIController.h"
@@ -46,6 +47,7 @@ class HudFixture : public leveltest::LevelFixture {
     ui->focusImage = &Object("Reticle", true)->GetTransform();
     ui->focusButton = Object("Focus", false);
     ui->focusButtonForTutorial = Object("FocusTutorial", false);
+    ui->patienceFillBar = ImageOn(Object("Patience", true));
     canLand = std::make_unique<kit::BoolVariable>();
     ui->CanLandVar = canLand.get();
     mosquito.SetActive(true);
@@ -57,6 +59,18 @@ class HudFixture : public leveltest::LevelFixture {
     o->SetActive(active);
     return o;
   }
+  // A human's sight watching from `distance` away, at the given patience. Its object stays
+  // asleep so that only the test moves the patience.
+  game::LineOfSight* Watcher(float distance, float patience) {
+    auto* o = Object("Human", false);
+    o->GetTransform().SetPosition(sucking->GetTransform().Position() +
+                                  engine::Vec3(distance, 0, 0));
+    auto* los = o->AddComponent<game::LineOfSight>();
+    los->patienceAmount = patience;
+    los->ScaleFactor = 0.25f;
+    return los;
+  }
+
   static engine::Image* ImageOn(engine::GameObject* o) {
     auto* image = o->GetComponent<engine::Image>();
     return image ? image : o->AddComponent<engine::Image>();
@@ -215,6 +229,31 @@ TEST_F(HudFixture, FocusProgressCompletesAfterTwoSecondsUnlessReset) {
   EXPECT_EQ(focused, 1);
   EXPECT_FLOAT_EQ(ui->focusFillBar->FillAmount(), 1);
   EXPECT_NEAR(ui->focusImage->LocalScale().x, 0.22f, 1e-4);
+}
+
+// The bar follows the nearest watching human; once nobody watches it drains at the rate of
+// the last one who did.
+TEST_F(HudFixture, ThePatienceBarFollowsTheNearestWatcherAndDrainsWhenNoneIsLeft) {
+  auto* far = Watcher(5, 0.8f);
+  auto* near = Watcher(1, 0.3f);
+  hub->PatienceChanged(true, far);
+  hub->PatienceChanged(true, near);
+  hub->PatienceChanged(true, near);
+  ASSERT_EQ(ui->nearestHumans.size(), 2u);
+  EXPECT_EQ(ui->nearestHumans.front().Get(), near);
+  Run(1);  // each step eases the bar a fifth of the way on
+  EXPECT_NEAR(ui->patienceFillBar->FillAmount(), 0.3f, 1e-3);
+
+  hub->PatienceChanged(false, near);
+  Run(1);
+  EXPECT_NEAR(ui->patienceFillBar->FillAmount(), 0.8f, 1e-3);
+
+  hub->PatienceChanged(false, far);
+  EXPECT_TRUE(ui->nearestHumans.empty());
+  Run(1);
+  EXPECT_NEAR(ui->patienceFillBar->FillAmount(), 0.8f - 0.25f, 0.02f);
+  Run(4);
+  EXPECT_EQ(ui->patienceFillBar->FillAmount(), 0);
 }
 
 TEST_F(HudFixture, TheTutorialFocusButtonFollowsOnlyWhenAllowed) {
