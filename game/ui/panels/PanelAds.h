@@ -13,8 +13,8 @@ namespace game {
 
 // What the panels ask of the ad manager: a rewarded ad whose callback runs only when the
 // reward is earned, an interstitial at a placement, the banner hidden. Each request is
-// logged for the runner. While the ad manager offers no full-screen formats, a rewarded
-// request earns its reward at once, so the panels' flow stays whole.
+// logged for the runner. In a scene without the ad manager a rewarded request earns its
+// reward at once, so the panels' flow stays whole.
 class PanelAds {
  public:
   static void ShowRewardedAd(const engine::Component& from, RewardedTypes type,
