@@ -157,17 +157,16 @@ class PhysicsScene::PairFilter : public btOverlapFilterCallback {
 };
 
 // Bullet's own test compares the query's group with each proxy's mask too, and proxy masks
-// hold the collision matrix, which queries must not see; so the layer test is done here.
-class PhysicsScene::RayCollector : public btCollisionWorld::ClosestRayResultCallback {
+// hold the collision matrix, which queries must not see; so the layer test is done here. The
+// box index answers for indexed colliders, so rays skip them.
+template <class Base>
+class PhysicsScene::RayFilter : public Base {
  public:
-  RayCollector(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
-               uint32_t layerMask, bool includeTriggers)
-      : ClosestRayResultCallback(from, to),
-        _scene(scene),
-        _layerMask(layerMask),
-        _includeTriggers(includeTriggers) {
-    m_collisionFilterGroup = int(kAllLayers);
-    m_collisionFilterMask = int(layerMask);
+  RayFilter(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
+            uint32_t layerMask, bool includeTriggers)
+      : Base(from, to), _scene(scene), _layerMask(layerMask), _includeTriggers(includeTriggers) {
+    this->m_collisionFilterGroup = int(kAllLayers);
+    this->m_collisionFilterMask = int(layerMask);
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -178,14 +177,20 @@ class PhysicsScene::RayCollector : public btCollisionWorld::ClosestRayResultCall
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
     // A ray from inside a convex shape reports it at fraction 0; such shapes are skipped.
-    if (result.m_hitFraction <= 0) return m_closestHitFraction;
-    return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+    if (result.m_hitFraction <= 0) return this->m_closestHitFraction;
+    return Base::addSingleResult(result, normalInWorld);
   }
 
  private:
   const PhysicsScene& _scene;
   uint32_t _layerMask;
   bool _includeTriggers;
+};
+
+// The closest ray hit.
+class PhysicsScene::RayCollector : public RayFilter<btCollisionWorld::ClosestRayResultCallback> {
+ public:
+  using RayFilter::RayFilter;
 };
 
 // Collects the slots of colliders that really overlap the probe. Bullet may report several
@@ -227,33 +232,10 @@ class PhysicsScene::SphereCollector : public btCollisionWorld::ContactResultCall
 };
 
 // Every ray hit outside the box index, as the ray collector filters them.
-class PhysicsScene::AllRaysCollector : public btCollisionWorld::AllHitsRayResultCallback {
+class PhysicsScene::AllRaysCollector
+    : public RayFilter<btCollisionWorld::AllHitsRayResultCallback> {
  public:
-  AllRaysCollector(const PhysicsScene& scene, const btVector3& from, const btVector3& to,
-                   uint32_t layerMask, bool includeTriggers)
-      : AllHitsRayResultCallback(from, to),
-        _scene(scene),
-        _layerMask(layerMask),
-        _includeTriggers(includeTriggers) {
-    m_collisionFilterGroup = int(kAllLayers);
-    m_collisionFilterMask = int(layerMask);
-  }
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Collider& c = _scene.ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return !c.indexed && InMask(_layerMask, c.desc.layer) &&
-           (_includeTriggers || !c.desc.isTrigger);
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-    if (result.m_hitFraction <= 0) return m_closestHitFraction;
-    return AllHitsRayResultCallback::addSingleResult(result, normalInWorld);
-  }
-
- private:
-  const PhysicsScene& _scene;
-  uint32_t _layerMask;
-  bool _includeTriggers;
+  using RayFilter::RayFilter;
 };
 
 // The closest hit of a swept sphere or capsule, with the same filters plus one collider to

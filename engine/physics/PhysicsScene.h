@@ -129,6 +129,8 @@ class PhysicsScene {
  private:
   struct Collider;
   class PairFilter;
+  template <class Base>
+  class RayFilter;
   class RayCollector;
   class SphereCollector;
   class SweepCollector;
