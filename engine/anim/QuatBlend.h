@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/core/FastMath.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ inline Quat BlendRotation(const Quat& a, const Quat& b, float t) {
   float k = A * (t - 0.5f) * (t - 0.5f) + B;
   float bent = t + t * (t - 0.5f) * (t - 1) * k;
   Quat q = a * (1 - bent) + b * (sign * bent);
-  return q * (1.0f / glm::length(q));
+  return q * InvSqrt(glm::dot(q, q));
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FastMath.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -23,8 +24,8 @@ void Transform::Refresh() const {
   local[2] *= _localScale.z;
   local[3] = Vec4(_localPosition, 1.0f);
   if (_parent) {
-    _localToWorld = _parent->LocalToWorld() * local;
-    _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+    _localToWorld = AffineProduct(_parent->LocalToWorld(), local);
+    _worldRotation = Renormalized(_parent->Rotation() * _localRotation);
     _worldScale = _parent->LossyScale() * _localScale;
   } else {
     _localToWorld = local;
@@ -41,7 +42,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 
 void Transform::SetLocalRotation(Quat q) {
-  _localRotation = glm::normalize(q);
+  _localRotation = Renormalized(q);
   MarkDirty();
 }
 

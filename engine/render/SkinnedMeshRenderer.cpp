@@ -1,5 +1,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
+
+#include "engine/core/FastMath.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
@@ -61,9 +64,15 @@ void SkinnedMeshRenderer::RebuildJointBoxes(const Mesh& m, const Skin& s) {
       }
     }
   }
+  _bindsAffine = std::all_of(s.inverseBindMatrices.begin(), s.inverseBindMatrices.end(),
+                             [](const Mat4& bind) { return IsAffine(bind); });
   _boxesMesh = &m;
   _boxesSkin = &s;
   _boxesRevision = m.Revision();
+}
+
+Mat4 SkinnedMeshRenderer::Product(const Mat4& a, const Mat4& b) const {
+  return _bindsAffine ? AffineProduct(a, b) : a * b;
 }
 
 void SkinnedMeshRenderer::RefreshJointMatrices() {
@@ -83,11 +92,15 @@ void SkinnedMeshRenderer::RefreshJointMatrices() {
   _joints.resize(bones.size(), Mat4(1));
   bool any = false;
   for (size_t j = 0; j < bones.size(); ++j) {
+    Mat4 boneBind;
     if (const Transform* bone = bones[j].Get()) {
-      Mat4 bind = j < s->JointCount() ? s->inverseBindMatrices[j] : Mat4(1);
-      _joints[j] = toLocal * bone->LocalToWorld() * bind;
+      boneBind = j < s->JointCount() ? Product(bone->LocalToWorld(), s->inverseBindMatrices[j])
+                                     : bone->LocalToWorld();
+      _joints[j] = Product(toLocal, boneBind);
+    } else {
+      boneBind = world * _joints[j];  // a lost bone keeps its last pose
     }
-    if (_jointUsed[j]) Widen(_worldBounds, any, Carry(world * _joints[j], _jointBoxes[j]));
+    if (_jointUsed[j]) Widen(_worldBounds, any, Carry(boneBind, _jointBoxes[j]));
   }
   if (!any) _worldBounds = Carry(world, m->GetBounds());
 }

@@ -48,6 +48,8 @@ class SkinnedMeshRenderer : public Renderer {
  private:
   const Skin* GetSkin() const { return _ownSkin ? _ownSkin.get() : skin.Get(); }
   void RebuildJointBoxes(const Mesh& m, const Skin& s);
+  // a * b, the cheaper way when every matrix involved is affine.
+  Mat4 Product(const Mat4& a, const Mat4& b) const;
 
   std::shared_ptr<Mesh> _own;
   std::shared_ptr<Skin> _ownSkin;
@@ -60,6 +62,7 @@ class SkinnedMeshRenderer : public Renderer {
   const Mesh* _boxesMesh = nullptr;
   const Skin* _boxesSkin = nullptr;
   uint64_t _boxesRevision = 0;
+  bool _bindsAffine = false;  // all inverse binds end in (0, 0, 0, 1)
 };
 
 }  // namespace engine
