@@ -135,6 +135,27 @@ mk.weight_rigid(abdomen, "Abdomen")
 body = mk.join("BodyMesh", [mk.weight_rigid(p, b) for p, b in parts] + [legs_obj])
 body.name = "Body"
 body.data.name = "Body"
+
+
+def wrap_uvs(obj, centre_z, y_from, y_to):
+    """UVs wrapped around the body's long axis, so skins can paint the head and thorax:
+    u goes round (the seam underneath), v runs from the tail end to the head."""
+    me = obj.data
+    layer = me.uv_layers.new(name="UVMap")
+    for poly in me.polygons:
+        uvs = []
+        for li in poly.loop_indices:
+            co = me.vertices[me.loops[li].vertex_index].co
+            u = math.atan2(co.x, co.z - centre_z) / (2 * math.pi) + 0.5
+            uvs.append([u, (y_to - co.y) / (y_to - y_from)])
+        if max(u for u, _ in uvs) - min(u for u, _ in uvs) > 0.5:  # a face across the seam
+            for uv in uvs:
+                uv[0] += 1 if uv[0] < 0.5 else 0
+        for li, uv in zip(poly.loop_indices, uvs):
+            layer.data[li].uv = uv
+
+
+wrap_uvs(body, 1.02 * CM, -0.7 * CM, 0.45 * CM)
 for o in (body, abdomen, wings_obj):
     mk.bind_weighted(o, arm)
 wings_obj.name = "Wings"

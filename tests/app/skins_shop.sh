@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# A skin bought and worn, played headless: the Tiger card picked in the skins panel, bought
+# with test coins, equipped; the mosquito's level then dresses the mosquito in it, and the
+# dummy shown when it lands on the wife. Usage:
+# skins_shop.sh SKEETER_BINARY ASSETS_DIR
+set -euo pipefail
+here=$(dirname "$0")
+. "$here/lib/level_run.sh"
+play_level "$1" "$here/scenes/SkinsShop.json" "$here/scripts/skins-buy-wear.txt"
+
+step skins selected '"skin":"Crimson"'
+step skins selected '"skin":"Tiger"'
+step skins bought '"coins":500'
+step pref currentSkinNo '"value":"2"'
+step skins equipped '"skin":"Tiger"'
+step scene MosquitoLevel
+step skins applied '"skin":"Tiger"'
+step mosquito landed
+step skins applied '"skin":"Tiger"'
+if first skins refused '' 0 | grep -q .; then echo "FAIL: a skin was refused"; exit 1; fi
+echo "skins shop: ok"
