@@ -66,6 +66,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   AddNumber(cli, "--seed", o.seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(),
             "Seed of the random source");
   AddPath(cli, "--data-dir", o.dataDir, "Directory of saved preferences");
+  AddNumber(cli, "--level", o.level, 0, L::kMaxLevel,
+            "Save level index N (from 0) as the current level before the first scene loads, "
+            "as a returning player at that level has it (intro seen)");
   AddPath(cli, "--scene", o.scene, "Load this scene file and run it");
   AddPath(cli, "--script", o.script, "Play this script of timed input (with --headless)");
   AddPath(cli, "--log", o.log, "Write the runner's JSON lines here (default: stdout)");

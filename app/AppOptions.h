@@ -12,6 +12,7 @@ struct AppOptions {
   double seconds = -1;
   uint64_t seed = 0x5EED;
   std::string dataDir;
+  int level = -1;        // --level N: start as a returning player at level index N (-1: as saved)
   double frameTime = 0;  // 0: real time
   std::string scene;     // a scene file to load and run
   std::string script;    // a script of timed input for the headless runner
@@ -38,6 +39,7 @@ struct OptionLimits {
   static constexpr double kMaxFrameTime = 1.0;
   static constexpr double kMaxFps = 1000;
   static constexpr int kMaxWindowSide = 16384;
+  static constexpr int kMaxLevel = 9999;
 };
 
 // Parses the command line. False when the program should exit at once with `exitCode`:

@@ -26,6 +26,7 @@ GameSession::GameSession(const AppOptions& o,
   _world->GetSystem<engine::AudioSystem>().Clips().SetRoot(SKEETER_ASSETS_DIR);
   OpenPreferences(o);
   WireRecorder();
+  if (o.level >= 0) SaveStartLevel(o.level);
 }
 
 GameSession::~GameSession() {
@@ -56,6 +57,16 @@ void GameSession::OpenPreferences(const AppOptions& o) {
     // Baked navigation meshes are kept with the player's data, rebuilt when a level changes.
     _world->GetSystem<engine::NavigationSystem>().SetCacheDirectory(dir.Path() / "navmesh");
   }
+}
+
+// --level: the saved state of a player who has reached this level index and seen the
+// intro, so a script starts straight at that level.
+void GameSession::SaveStartLevel(int level) {
+  game::PreferenceManager::SetCurrentLevel(level);
+  game::PreferenceManager::SetCurrentLeveldummy(level + 1);
+  game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);
+  _world->GetLog().Info("Start level: index {} saved as the current level (shown as {})", level,
+                        level + 1);
 }
 
 void GameSession::WireRecorder() {

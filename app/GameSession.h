@@ -44,6 +44,7 @@ class GameSession {
  private:
   void OpenPreferences(const AppOptions& options);
   void WireRecorder();
+  void SaveStartLevel(int level);
 
   std::unique_ptr<engine::World> _world;
   std::unique_ptr<engine::PreferenceStore> _prefs;

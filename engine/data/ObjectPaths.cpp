@@ -17,7 +17,8 @@ void ObjectPaths::AddTree(const std::string& path, GameObject& root) {
 
 GameObject* ObjectPaths::Find(const std::string& path) const {
   auto it = _byPath.find(path);
-  return it == _byPath.end() ? nullptr : it->second;
+  if (it != _byPath.end()) return it->second;
+  return _outer ? _outer->Find(path) : nullptr;
 }
 
 }  // namespace engine

@@ -18,11 +18,15 @@ class ObjectPaths {
   // Adds `root` under `path` and each object below it under path/child/..., by current names
   // (for the inside of a template instance).
   void AddTree(const std::string& path, GameObject& root);
+  // A path not held here is looked up in `outer` (the file that places a template can be
+  // referred to from inside it).
   GameObject* Find(const std::string& path) const;
+  void SetOuter(const ObjectPaths* outer) { _outer = outer; }
   size_t Count() const { return _byPath.size(); }
 
  private:
   std::unordered_map<std::string, GameObject*> _byPath;
+  const ObjectPaths* _outer = nullptr;
 };
 
 }  // namespace engine

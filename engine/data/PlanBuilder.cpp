@@ -13,6 +13,8 @@ PlanBuilder::PlanBuilder(World& world, LoadContext& ctx) : _world(world), _ctx(c
   _ctx.SetPaths(&_paths);
 }
 
+PlanBuilder::~PlanBuilder() = default;
+
 GameObject* PlanBuilder::BuildTemplate(const Template& original, Transform* parent) {
   World& world = original.Assets().GetWorld();
   auto batch = world.DeferActivation();
@@ -43,7 +45,7 @@ GameObject* PlanBuilder::CreateTree(const ObjectPlan& plan, Transform* parent,
 
 GameObject* PlanBuilder::CreateInstance(const ObjectPlan& plan, Transform* parent,
                                         const std::string& path) {
-  GameObject* root = plan.nested->Build(parent);
+  GameObject* root = BuildPlaced(*plan.nested, parent);
   if (!root) return nullptr;
   _paths.AddTree(path, *root);
   ApplyProps(*root, plan.props);
@@ -52,6 +54,19 @@ GameObject* PlanBuilder::CreateInstance(const ObjectPlan& plan, Transform* paren
   CreateChildren(*root, plan, path);
   for (const OverridePlan& o : plan.overrides) _overrides.emplace_back(root, &o);
   if (plan.props.active) root->SetActive(*plan.props.active);
+  return root;
+}
+
+// Pass one of a placed template; its fields wait for this file's Wire(), so they may name
+// objects of the file. Models build their own tree and refer to nothing outside.
+GameObject* PlanBuilder::BuildPlaced(const Template& original, Transform* parent) {
+  if (original.IsModel()) return original.Build(parent);
+  auto ctx = std::make_unique<LoadContext>(original.Assets(), original.AssetPath());
+  ctx->SetQuiet(original.ErrorsReported());
+  auto builder = std::make_unique<PlanBuilder>(_world, *ctx);
+  builder->_paths.SetOuter(&_paths);
+  GameObject* root = builder->CreateRoot(original.Root(), parent);
+  _placed.push_back({&original, std::move(ctx), std::move(builder)});
   return root;
 }
 
@@ -128,6 +143,11 @@ void PlanBuilder::ApplyOverride(GameObject& instance, const OverridePlan& plan) 
 }
 
 void PlanBuilder::Wire() {
+  for (Placed& placed : _placed) {
+    placed.builder->Wire();
+    placed.original->MarkErrorsReported();
+  }
+  _placed.clear();
   for (auto& [instance, plan] : _overrides) ApplyOverride(*instance, *plan);
   for (auto& [component, plan] : _fields) ReadFields(*component, *plan);
   _overrides.clear();

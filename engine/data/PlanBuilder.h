@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +19,12 @@ class World;
 // Builds live objects from the plans of one file in two passes: first every object and
 // component, then the field values and overrides, so references may point anywhere in the
 // file. Run it inside World::DeferActivation() so nothing wakes before it is wired.
+// A template placed by the file is wired with it: a path the template does not hold is
+// looked up in the file (a HUD template's buttons call the scene's player).
 class PlanBuilder {
  public:
   PlanBuilder(World& world, LoadContext& ctx);
+  ~PlanBuilder();
 
   // Pass one, for each root of the file.
   GameObject* CreateRoot(const ObjectPlan& plan, Transform* parent);
@@ -33,6 +37,7 @@ class PlanBuilder {
  private:
   GameObject* CreateTree(const ObjectPlan& plan, Transform* parent, const std::string& path);
   GameObject* CreateInstance(const ObjectPlan& plan, Transform* parent, const std::string& path);
+  GameObject* BuildPlaced(const Template& original, Transform* parent);
   void CreateChildren(GameObject& object, const ObjectPlan& plan, const std::string& path);
   void AddComponents(GameObject& object, const std::vector<ComponentPlan>& plans);
   void ApplyProps(GameObject& object, const ObjectProps& props);
@@ -46,6 +51,13 @@ class PlanBuilder {
   ObjectPaths _paths;
   std::vector<std::pair<Component*, const ComponentPlan*>> _fields;
   std::vector<std::pair<GameObject*, const OverridePlan*>> _overrides;
+  // Templates placed by this file, wired first in Wire().
+  struct Placed {
+    const Template* original;
+    std::unique_ptr<LoadContext> ctx;
+    std::unique_ptr<PlanBuilder> builder;
+  };
+  std::vector<Placed> _placed;
 };
 
 }  // namespace engine

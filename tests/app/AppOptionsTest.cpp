@@ -51,6 +51,9 @@ TEST(AppOptionsTest, BadCommandLinesExitTwoWithTheProblemAndTheUsageLine) {
       {{"--width", "0"}, "--width: '0'"},
       {{"--height", "99999"}, "--height: '99999'"},
       {{"--after-frames", "0"}, "--after-frames: '0'"},
+      {{"--level", "-1"}, "--level: '-1' is not a whole number in 0..9999"},
+      {{"--level", "10000"}, "--level: '10000'"},
+      {{"--level", "4.5"}, "--level: '4.5'"},
       {{"--data-dir", ""}, "--data-dir: must not be empty"},
       {{"--script", ""}, "--script: must not be empty"},
       {{"--log", ""}, "--log: must not be empty"},
@@ -72,7 +75,7 @@ TEST(AppOptionsTest, BadCommandLinesExitTwoWithTheProblemAndTheUsageLine) {
 TEST(AppOptionsTest, NumbersAtTheEdgesOfTheirRangesAreTaken) {
   Outcome out =
       Parse({"--seed", "18446744073709551615", "--frames", "0", "--seconds", "0.25", "--frame-time",
-             "1", "--max-fps", "0", "--width", "16384", "--fail-on-error"});
+             "1", "--max-fps", "0", "--width", "16384", "--fail-on-error", "--level", "9999"});
   ASSERT_TRUE(out.run) << out.err;
   EXPECT_EQ(out.options.seed, 18446744073709551615u);
   EXPECT_EQ(out.options.frames, 0);
@@ -80,6 +83,7 @@ TEST(AppOptionsTest, NumbersAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_DOUBLE_EQ(out.options.frameTime, 1.0);
   EXPECT_EQ(out.options.width, 16384);
   EXPECT_TRUE(out.options.failOnError);
+  EXPECT_EQ(out.options.level, 9999);
   EXPECT_EQ(out.err, "");
 }
 

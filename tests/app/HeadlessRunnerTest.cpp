@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/automation/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace {
 
@@ -105,6 +108,29 @@ TEST_F(HeadlessRunnerTest, SceneLoadsAndLogLinesAreRecorded) {
   }
   EXPECT_TRUE(logged);
   EXPECT_EQ(lines.back()["args"]["status"], status);
+}
+
+// --level saves a returning player's state before anything loads; a later run without it
+// keeps what is saved.
+TEST_F(HeadlessRunnerTest, LevelOptionSavesTheCurrentLevelBeforeTheRun) {
+  WriteScript("wait 1\n");
+  options.level = 8;
+  ASSERT_EQ(app::RunHeadless(options), 0);
+  std::map<std::string, std::string> written;
+  for (const auto& l : OfKind(LogLines(), "pref")) {
+    written[l["name"]] = l["args"]["value"];
+  }
+  EXPECT_EQ(written["unlockedLevels"], "8");
+  EXPECT_EQ(written["unlockedLevelsDummy"], "9");
+  options.level = -1;
+  ASSERT_EQ(app::RunHeadless(options), 0);
+  EXPECT_TRUE(OfKind(LogLines(), "pref").empty()) << "nothing saved without --level";
+  engine::Log log;
+  engine::PreferenceStore store(dir / "data" / "prefs.db", log);
+  EXPECT_EQ(store.GetInt("unlockedLevels", -1), 8);
+  EXPECT_EQ(store.GetInt("unlockedLevelsDummy", -1), 9);
+  EXPECT_EQ(store.GetInt("FirstTimeLevelPlay", 0), 1)
+      << "the intro counts as seen (stored inverted)";
 }
 
 TEST_F(HeadlessRunnerTest, ALogThatCannotBeWrittenExitsOne) {

@@ -162,3 +162,36 @@ TEST_F(TemplateTest, AValueErrorInATemplateIsReportedAtItsFirstBuildOnly) {
   EXPECT_EQ(Errors(), 1);
   EXPECT_NE(LineWith("resources/Noisy.json: /components/0/buddy: no object 'Noisy/Gone'"), "");
 }
+
+// A HUD-like template placed by a scene calls the scene's objects; its own parts still come
+// from inside it (the scene's own "Knob" is not taken); instantiated alone, a template sees
+// no scene.
+TEST_F(TemplateTest, APlacedTemplateMayNameObjectsOfTheFileThatPlacesIt) {
+  Write("resources/Panel.json", R"({
+    "name": "Panel",
+    "components": [{"type": "Gadget", "buddy": "Player", "peer": "Panel/Knob:Gadget",
+                    "onUse": [{"target": "Player", "method": "Ping"}]}],
+    "children": [{"name": "Knob", "components": [{"type": "Gadget"}]}]
+  })");
+  Write("scenes/Hud.json", R"({"objects": [
+    {"template": "resources/Panel.json"},
+    {"name": "Player", "components": [{"type": "Gadget"}]},
+    {"name": "Knob", "components": [{"type": "Gadget"}]}
+  ]})");
+  ASSERT_EQ(LoadScene("scenes/Hud.json"), 0) << log->lines.front().text;
+  engine::GameObject* panel = world->Find("Panel");
+  engine::GameObject* player = world->Find("Player");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(player, nullptr);
+  auto* g = panel->GetComponent<Gadget>();
+  EXPECT_EQ(g->buddy.Get(), player);
+  EXPECT_EQ(g->peer.Get(), Arm(*panel).GetComponent<Gadget>());
+  EXPECT_TRUE(g->buddyAtAwake);
+  g->onUse.Invoke();
+  EXPECT_EQ(player->GetComponent<Gadget>()->calls, std::vector<std::string>{"Ping"});
+
+  Write("resources/Lonely.json", R"({"name": "Lonely",
+    "components": [{"type": "Gadget", "buddy": "Player"}]})");
+  engine::Instantiate(*assets->Load<engine::Template>("resources/Lonely.json"));
+  EXPECT_NE(LineWith("resources/Lonely.json: /components/0/buddy: no object 'Player'"), "");
+}

@@ -163,7 +163,9 @@ TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOn
   EXPECT_EQ(world.Find("IntroCutScene"), nullptr);
   ASSERT_TRUE(game::LevelManager::Instance);
   ASSERT_NE(game::LevelManager::Instance->GetCurrentLevel(), nullptr);
-  EXPECT_NE(world.Find("Levels/TutorialBox"), nullptr);
+  // Built under the scene's level parent, whichever level the list holds first.
+  EXPECT_EQ(game::LevelManager::Instance->GetCurrentLevel()->GetTransform().Parent(),
+            &world.Find("Levels")->GetTransform());
 
   // A later entry starts the level at once.
   scenes->LoadScene("Gameplay");
