@@ -208,10 +208,11 @@ InputBindings InputBindings::Defaults() {
       {"Machine", true, {"M"}, {"dpup"}},
       {"Power1", true, {"1"}, {"dpleft"}},
       {"Power2", true, {"2"}, {"dpright"}},
-      // Moving through the buttons of the services' overlays (consent form, house ads).
+      // Moving through the buttons of menus, panels and the services' overlays.
       {"UiPrevious", true, {"Up", "Left"}, {"dpup", "dpleft"}},
       {"UiNext", true, {"Down", "Right", "Tab"}, {"dpdown", "dpright"}},
       {"UiSubmit", true, {"Return"}, {"a"}},
+      {"UiBack", true, {"Escape"}, {"b"}},
   };
   b.axes = {
       {"Move", "W", "S", "A", "D", "left"},

@@ -88,7 +88,7 @@ TEST_F(InputBindingsTest, OneBadSettingKeepsItsDefaultWithAWarningAndTheRestAppl
       {"{\n\"deadzone\": 0.1", "input.json line 2: unknown setting 'deadzone' (buttons, axes,"},
       {"{\"buttons\": {\n\"Jump\": {\"keys\": [\"J\"]}}",
        "input.json line 2: the game has no button 'Jump' (Suck, Fill, Sprint, Pickup, Land, "
-       "Focus, Pause, Machine, Power1, Power2, UiPrevious, UiNext, UiSubmit); ignored"},
+       "Focus, Pause, Machine, Power1, Power2, UiPrevious, UiNext, UiSubmit, UiBack); ignored"},
       {"{\"axes\": {\"Strafe\": {}}", "the game has no axis 'Strafe' (Move, Look)"},
       {"{\"buttons\": {\"Fill\": {\"key\": [\"J\"]}}",
        "button 'Fill' has no setting 'key' (type, keys, pad); ignored"},

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/automation/RecorderSystem.h"
@@ -24,6 +26,33 @@ TEST(MosquitoBuzz, IsSilentWhenSlowAndCappedWhenFast) {
     EXPECT_NEAR(game::MosquitoAudioController::BuzzVolume(c.vertical), c.volume, 1e-6)
         << c.vertical;
   }
+}
+
+// The buzz follows the flight value the animator holds, frame by frame, while effects are on.
+TEST(MosquitoBuzz, FollowsTheAnimatorsFlightValueWhileEffectsAreOn) {
+  testing_support::TestWorld t;
+  engine::PreferenceStore prefs{engine::PreferenceStore::InMemory{}, t.world.GetLog()};
+  game::PreferenceManager::UseStore(&prefs);
+  auto* sound = t.world.CreateObject("Sound")->AddComponent<game::SoundManager>();
+  auto* mosquito = t.world.CreateObject("Mosquito");
+  auto* animator = mosquito->AddComponent<engine::Animator>();
+  animator->SetController(engine::AnimatorControllerBuilder("flight").Float("Vertical").Build());
+  auto* buzz = mosquito->AddComponent<engine::AudioSource>();
+  mosquito->AddComponent<game::MosquitoAudioController>();
+  struct Step {
+    float vertical, volume;
+  };
+  for (Step s : {Step{1, 0.2f}, {0.6f, 0}, {2, 0.7f}, {1, 0.2f}}) {
+    animator->SetFloat("Vertical", s.vertical);
+    t.Run(0.02);
+    EXPECT_NEAR(buzz->Volume(), s.volume, 1e-5f) << "at " << s.vertical;
+  }
+  sound->SetEffectsEnabled(false);
+  animator->SetFloat("Vertical", 2);
+  t.Run(0.02);
+  EXPECT_NEAR(buzz->Volume(), 0.2f, 1e-5f) << "effects off: the buzz is left alone";
+  EXPECT_FALSE(t.log.Contains("No animator assigned"));
+  game::PreferenceManager::UseStore(nullptr);
 }
 
 // A mosquito with its buzz and no animator, a hub and a sound manager whose set has the two

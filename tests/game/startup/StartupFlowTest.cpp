@@ -19,6 +19,7 @@
 #include "game/core/PreferenceManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/services/EventManager.h"
+#include "kit/ads/MobileAds.h"
 #include "kit/consent/ConsentForm.h"
 #include "support/LogCapture.h"
 
@@ -56,11 +57,14 @@ class StartupFlow : public ::testing::Test {
   int Count(const std::string& event) const {
     return static_cast<int>(std::count(events.begin(), events.end(), event));
   }
-  // Data errors other than the engine's reading of Image's "type" (see the report).
+  // Data errors other than the engine's reading of Image's "type" (see the report), and the
+  // ad manager's word that no interstitial was loaded when play was pressed.
   int OtherErrors() const {
     int n = 0;
     for (auto& l : log.lines) {
-      n += l.level == engine::LogLevel::Error && l.text.find("ImageType") == std::string::npos;
+      bool known = l.text.find("ImageType") != std::string::npos ||
+                   l.text == "Interstitial ad is not ready yet.";
+      n += l.level == engine::LogLevel::Error && !known;
     }
     return n;
   }
@@ -144,10 +148,13 @@ TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOn
   ASSERT_TRUE(RunUntilScene("MainMenu", 10));
   Run(0.04);  // the menu starts on its first frame
   EXPECT_EQ(Count("MainMenu:Started"), 1);
-  auto* play = world.Find("MenuCanvas/PlayButton");
+  auto* play = world.Find("MenuCanvas/Main/Play");
   ASSERT_NE(play, nullptr);
   play->GetComponent<engine::Button>()->onClick.Invoke();
   ASSERT_TRUE(RunUntilScene("Loading"));
+  // Play asks for an interstitial; the player closes it if one was ready.
+  kit::MobileAds& ads = world.GetSystem<kit::MobileAds>();
+  if (ads.Showing()) ads.CloseShowing();
   ASSERT_TRUE(RunUntilScene("Gameplay"));
   EXPECT_TRUE(game::GameManager::Instance->IsCurrentScene(game::SceneNames::Gameplay));
 
@@ -174,8 +181,11 @@ TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOn
   EXPECT_EQ(world.Find("IntroCutScene"), nullptr);
   EXPECT_EQ(Count("Gameplay:StartCinematic:Started"), 1);
   EXPECT_EQ(Count("Gameplay:Level1:Started"), 2);
-  for (auto& l : log.lines)
-    if (l.level == engine::LogLevel::Error) ADD_FAILURE() << l.text;
+  for (auto& l : log.lines) {
+    // An interstitial not loaded yet when play is pressed is the ad manager's error line.
+    bool adNotReady = l.text == "Interstitial ad is not ready yet.";
+    if (l.level == engine::LogLevel::Error && !adNotReady) ADD_FAILURE() << l.text;
+  }
   EXPECT_EQ(OtherErrors(), 0) << log.lines.front().text;
 }
 

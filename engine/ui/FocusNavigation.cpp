@@ -1,0 +1,64 @@
+#include "engine/ui/FocusNavigation.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void FocusNavigation::Add(FocusGroup& group) {
+  Remove(group);
+  _groups.emplace_back(&group);
+}
+
+void FocusNavigation::Remove(FocusGroup& group) {
+  std::erase_if(_groups, [&](const Ref<FocusGroup>& g) { return !g || g.Get() == &group; });
+}
+
+FocusGroup* FocusNavigation::Active() const {
+  for (auto it = _groups.rbegin(); it != _groups.rend(); ++it) {
+    if (FocusGroup* g = it->Get(); g && g->IsActiveAndEnabled()) return g;
+  }
+  return nullptr;
+}
+
+bool FocusNavigation::Reachable(const Button& button) const {
+  auto* rect = button.GetGameObject().GetComponent<RectTransform>();
+  if (!rect) return false;
+  PointerHandler* hit = GetWorld().GetSystem<UiSystem>().HandlerAt(rect->ScreenRect().Center());
+  return hit == &button;
+}
+
+void FocusNavigation::Update() {
+  FocusGroup* group = Active();
+  if (!group) return;
+  Button* focused = group->Focused();
+  if (focused && !Reachable(*focused)) return;
+  const InputSystem& input = GetWorld().GetSystem<InputSystem>();
+  if (input.Tap(kBack)) {
+    group->Back();
+  } else if (input.Tap(kPrevious)) {
+    group->Move(-1);
+  } else if (input.Tap(kNext)) {
+    group->Move(1);
+  } else if (input.Tap(kSubmit)) {
+    group->Submit();
+  }
+}
+
+void FocusNavigation::LateUpdate() {
+  FocusGroup* active = Active();
+  for (const Ref<FocusGroup>& g : _groups) {
+    if (FocusGroup* group = g.Get(); group && group != active) group->ShowHighlight(false);
+  }
+  if (!active) return;
+  Button* focused = active->Focused();
+  active->ShowHighlight(focused && Reachable(*focused));
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+class Button;
+class FocusGroup;
+
+// Drives the focus groups with the keys and pad buttons every panel shares: "UiPrevious" and
+// "UiNext" move the focus, "UiSubmit" clicks the focused button, "UiBack" goes back. Of the
+// groups switched on, the one switched on last has the keys (a panel opened over the menu
+// takes them, and gives them back when it closes). The keys reach the focused button only
+// where a pointer would: while something else covers it (an overlay over the game), they do
+// nothing here and the highlight is hidden.
+class FocusNavigation : public WorldSystem {
+ public:
+  static constexpr const char* kPrevious = "UiPrevious";
+  static constexpr const char* kNext = "UiNext";
+  static constexpr const char* kSubmit = "UiSubmit";
+  static constexpr const char* kBack = "UiBack";
+
+  explicit FocusNavigation(World& world) : WorldSystem(world) {}
+  // Before the systems that draw overlays read the same keys: a key that closes an overlay
+  // must not also press the button the overlay covered.
+  int Priority() const override { return -50; }
+
+  // The group that has the keys, or null.
+  FocusGroup* Active() const;
+  // Whether a pointer at the button's centre would reach it.
+  bool Reachable(const Button& button) const;
+
+  void Update() override;
+  void LateUpdate() override;
+
+  // Called by groups as they are switched on and off.
+  void Add(FocusGroup& group);
+  void Remove(FocusGroup& group);
+
+ private:
+  std::vector<Ref<FocusGroup>> _groups;  // in the order they were switched on
+};
+
+}  // namespace engine

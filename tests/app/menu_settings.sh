@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The main menu by keys from a fresh install: music switched off in the settings is saved, and
+# after a restart on the same data directory the menu starts with it off and plays no music.
+# Usage: menu_settings.sh SKEETER_BINARY ASSETS_DIR
+set -euo pipefail
+skeeter=$1
+assets=$2
+here=$(dirname "$0")
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+run() {
+  "$skeeter" --headless --scene "$assets/scenes/Splash.json" --script "$2" --seed 5 \
+    --data-dir "$data" --log "$data/$1.jsonl" >/dev/null 2>&1 || fail "run '$1' exited with $?"
+}
+lines() { grep "\"kind\":\"$2\"" "$data/$1.jsonl" | grep "\"name\":\"$3\"" || true; }
+
+run first "$here/scripts/menu-music-off.txt"
+lines first menu started | grep -q '"music":true' || fail "a fresh install's menu does not start with music on"
+lines first sound play | grep -q '"channel":"BG"' || fail "a fresh install's menu plays no music"
+lines first menu panel | grep -q '"open":true,"panel":"SettingsPanel"' || fail "the keys did not open the settings"
+lines first menu switch | grep -q '"on":false,"setting":"music"' || fail "the music switch was not pressed"
+[ "$(lines first menu switch | wc -l)" -eq 1 ] || fail "other switches were pressed: $(lines first menu switch)"
+lines first menu panel | grep -q '"open":false,"panel":"SettingsPanel"' || fail "Escape did not close the settings"
+lines first pref MusicEnabled | grep -q '"value":"1"' || fail "music off was not saved"
+
+run second "$here/scripts/menu-restart.txt"
+lines second menu started | grep -q '"music":false' || fail "after the restart the menu starts with music on"
+lines second menu started | grep -q '"effects":true' || fail "after the restart effects are off"
+if lines second sound play | grep -q '"channel":"BG"'; then fail "music played after the restart"; fi
+echo "menu settings: ok"
