@@ -15,6 +15,9 @@ SKEETER_REGISTER(ServicesSettings) {
   t.Field("attributionAppKey", &ServicesSettings::attributionAppKey);
   t.Field("testDeviceHashedIds", &ServicesSettings::testDeviceHashedIds);
   t.Field("privacyPolicyUrl", &ServicesSettings::privacyPolicyUrl);
+  t.Field("testModePanel", &ServicesSettings::testModePanel);
+  t.Field("testModeAddTimeCode", &ServicesSettings::testModeAddTimeCode);
+  t.Field("testModeAddCoinsCode", &ServicesSettings::testModeAddCoinsCode);
 }
 
 void ServicesSettings::OnLoaded() {

@@ -9,7 +9,7 @@ namespace game {
 
 // The deployment settings of the services layer, one data file (data/services/Services.json):
 // the ad-unit identifiers, the house ads' load latency and fill rate, the attribution key,
-// the consent test devices and the privacy-policy address.
+// the consent test devices, the privacy-policy address and the hidden test-mode panel.
 class ServicesSettings : public engine::Asset {
   SKEETER_TYPE(ServicesSettings, engine::Asset)
 
@@ -26,6 +26,11 @@ class ServicesSettings : public engine::Asset {
   std::string attributionAppKey;
   std::vector<std::string> testDeviceHashedIds;
   std::string privacyPolicyUrl;
+  // Keeps the test-mode panel in the scenes; off in a release, where it would hand out
+  // free coins. Its two codes, digits only.
+  bool testModePanel = false;
+  std::string testModeAddTimeCode;
+  std::string testModeAddCoinsCode;
 
   void OnLoaded() override;
 };
