@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main menu by keys from a fresh install: music switched off in the settings is saved, and
-# after a restart on the same data directory the menu starts with it off and plays no music.
+# The main menu by keys from a fresh install: music switched off in the settings is saved; the
+# task track chosen and play pressed start level index 11; after a restart on the same data
+# directory the menu starts with music off and plays none.
 # Usage: menu_settings.sh SKEETER_BINARY ASSETS_DIR
 set -euo pipefail
 skeeter=$1
@@ -24,6 +25,11 @@ lines first menu switch | grep -q '"on":false,"setting":"music"' || fail "the mu
 [ "$(lines first menu switch | wc -l)" -eq 1 ] || fail "other switches were pressed: $(lines first menu switch)"
 lines first menu panel | grep -q '"open":false,"panel":"SettingsPanel"' || fail "Escape did not close the settings"
 lines first pref MusicEnabled | grep -q '"value":"1"' || fail "music off was not saved"
+lines first menu track | grep -q '"level":11' || fail "the task track was not chosen"
+lines first menu play | grep -q '"level":11' || fail "play did not start from index 11"
+names=$(grep '"kind":"scene"' "$data/first.jsonl" | sed -E 's/.*"name":"([^"]*)".*/\1/' | tr '\n' ' ')
+[ "$names" = "Splash MainMenu Loading Gameplay " ] || fail "scenes '$names'"
+lines first design 'Gameplay:Level12:Started' | grep -q . || fail "the level shown as 12 (index 11) did not start"
 
 run second "$here/scripts/menu-restart.txt"
 lines second menu started | grep -q '"music":false' || fail "after the restart the menu starts with music on"
