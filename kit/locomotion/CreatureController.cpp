@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "kit/joystick/Joystick.h"
 #include "kit/locomotion/SphereMover.h"
@@ -36,6 +37,7 @@ SKEETER_REGISTER(CreatureController) {
       .Field("takeOffClearance", &CreatureController::takeOffClearance)
       .Field("hitReactionTime", &CreatureController::hitReactionTime)
       .Field("hitKnockbackSpeed", &CreatureController::hitKnockbackSpeed)
+      .Field("pushMass", &CreatureController::pushMass)
       .Field("onFlightStart", &CreatureController::onFlightStart)
       .Field("onLanded", &CreatureController::onLanded)
       .Field("onMovementStarted", &CreatureController::onMovementStarted)
@@ -270,10 +272,20 @@ void CreatureController::Fly(float dt) {
   if (_mode == CreatureModes::None) TurnTowards(_velocity, ActiveSpeed().rotation, dt);
   bool intoSurface = r.blocked && glm::dot(_velocity, r.normal) < 0;
   engine::Collider* surface = r.collider.Get();
+  if (intoSurface && surface) Push(*surface, r.normal);
   if (intoSurface && _mode == CreatureModes::None && CanLand() && surface &&
       landingMask.Contains(surface->GetGameObject().Layer())) {
     Land(r.normal);
   }
+}
+
+void CreatureController::Push(engine::Collider& surface, Vec3 normal) {
+  engine::Rigidbody* body = surface.AttachedRigidbody();
+  if (!body || body->isKinematic || pushMass <= 0) return;
+  // Momentum handed over at the speed it closes in on the body, so a body already moving
+  // away as fast is not pushed again.
+  float approach = -glm::dot(_velocity - body->Velocity(), normal);
+  if (approach > 0) body->AddForce(-normal * approach * pushMass, engine::ForceMode::Impulse);
 }
 
 void CreatureController::TurnTowards(Vec3 direction, float degreesPerSecond, float dt) {

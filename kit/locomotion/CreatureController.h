@@ -59,6 +59,9 @@ class CreatureController : public engine::Component {
   // Landing is allowed while this shared value is true; never without one.
   engine::Ref<BoolVariable> canLand;
   float takeOffClearance = 0.05f;
+  // Loose (dynamic) bodies it flies into are shoved as if it weighed this much (kg), so it
+  // can knock a cup off a table; 0 leaves them alone.
+  float pushMass = 0.1f;
 
   float hitReactionTime = 0.5f;
   float hitKnockbackSpeed = 1.5f;
@@ -126,6 +129,7 @@ class CreatureController : public engine::Component {
   void Fly(float dt);
   void TurnTowards(engine::Vec3 direction, float degreesPerSecond, float dt);
   void Land(engine::Vec3 normal);
+  void Push(engine::Collider& surface, engine::Vec3 normal);
   void SetState(int state);
   void ReportMoving(bool moving);
   void WriteAnimator();

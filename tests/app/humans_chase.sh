@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The humans' level, played headless: the mosquito hovers in the husband's way until he
 # chases it, takes a blow (-35), escapes under the sofa, and he searches, gives up and goes
-# back to work. Checks the run log's events and their order.
+# back to work; then it knocks the cup off the coffee table and he comes to look. Checks the
+# run log's events and their order.
 # Usage: humans_chase.sh SKEETER_BINARY ASSETS_DIR
 set -euo pipefail
 . "$(dirname "$0")/lib/level_run.sh"
@@ -17,4 +18,11 @@ done
 # Out of reach under the sofa, nothing more lands.
 hits_after=$(awk -v after="$previous" 'NR > after' "$log" | grep -c '"kind":"human","name":"landed"' || true)
 [ "$hits_after" -eq 0 ] || { echo "FAIL: $hits_after blows landed after the husband went back to work"; exit 1; }
+# The knocked cup: he hears it break on the floor (logged before the fall itself), leaves his
+# task to look, and goes back.
+for step in "human heard" "cup fell" "human state \"to\":\"Investigate\"" \
+  "human state \"why\":\"InvestigationDone\""; do
+  read -r kind name text <<<"$step"
+  step "$kind" "$name" "${text:-}"
+done
 echo "humans chase: ok"

@@ -256,3 +256,43 @@ TEST_F(CreatureWorld, SlidesAlongAWallItFliesAtSlantwise) {
   EXPECT_GT(Position().x, 3.5f);
   EXPECT_NEAR(Position().z, 2 - 0.15f, 0.01f);
 }
+
+// ---- Loose objects
+
+// Flying into a small box standing free (no gravity): a loose body is pushed away along the
+// flight, a kinematic one or a creature with no push mass leaves it where it stands. The
+// creature's own kinematic body is taken out, so only the shove can move the box.
+TEST_F(CreatureWorld, ShovesLooseBodiesItFliesInto) {
+  world.Destroy(body->GetComponent<engine::Rigidbody>());
+  struct Case {
+    const char* what;
+    bool kinematic;
+    float pushMass;
+    bool moves;
+  };
+  for (const Case& c : {Case{"loose", false, 0.1f, true}, Case{"kinematic", true, 0.1f, false},
+                        Case{"no push mass", false, 0.0f, false}}) {
+    SCOPED_TRACE(c.what);
+    engine::BoxCollider* cup = Box(c.what, {0, 0, 1}, {0.2f, 0.2f, 0.2f});
+    auto* rb = cup->GetGameObject().AddComponent<engine::Rigidbody>();
+    rb->mass = 0.25f;
+    rb->useGravity = false;
+    rb->isKinematic = c.kinematic;
+    creature->pushMass = c.pushMass;
+    body->GetTransform().SetPosition({0, 0, 0});
+    Run(0.02f);
+    creature->ActivateState(CreatureStates::Fly);
+    creature->SetMovementInput({0, 1});
+    Run(0.8f);
+    creature->SetMovementInput({0, 0});
+    float z = cup->GetTransform().Position().z;
+    if (c.moves) {
+      EXPECT_GT(z, 1.1f) << "pushed along the flight";
+      EXPECT_GT(rb->Velocity().z, 0);
+    } else {
+      EXPECT_NEAR(z, 1, 1e-3f);
+    }
+    world.Destroy(&cup->GetGameObject());
+    Run(0.02f);
+  }
+}
