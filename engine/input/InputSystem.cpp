@@ -40,6 +40,13 @@ bool InputSystem::Tap(std::string_view name) const {
   return b && b->tapped;
 }
 
+bool InputSystem::TakeTap(std::string_view name) {
+  auto it = _buttons.find(name);
+  if (it == _buttons.end() || !it->second.tapped || it->second.taken) return false;
+  it->second.taken = true;
+  return true;
+}
+
 void InputSystem::SetAxis(std::string_view name, Vec2 value) {
   value = glm::clamp(value, Vec2(-1), Vec2(1));
   auto it = _axes.find(name);
@@ -86,7 +93,7 @@ void InputSystem::ReleaseAll() {
 }
 
 void InputSystem::FrameEnd() {
-  for (auto& [name, b] : _buttons) b.pressed = b.released = b.tapped = false;
+  for (auto& [name, b] : _buttons) b.pressed = b.released = b.tapped = b.taken = false;
 }
 
 void InputSystem::Raise(InputEventKind kind, std::string_view name, Vec2 value) {

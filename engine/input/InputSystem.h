@@ -35,6 +35,10 @@ class InputSystem : public WorldSystem {
   bool ButtonPressedThisFrame(std::string_view name) const;
   bool ButtonReleasedThisFrame(std::string_view name) const;
   bool Tap(std::string_view name) const;
+  // A tap of this frame for the first reader that takes it, false for every later one: one
+  // key press does one thing, not also the thing it just opened (a menu button, then the
+  // overlay the button showed, reading the same key in the same frame).
+  bool TakeTap(std::string_view name);
 
   // ---- Feeding (the app's device mapper, scripts, tests)
   // Each component is clamped to -1..1.
@@ -58,6 +62,7 @@ class InputSystem : public WorldSystem {
     bool pressed = false;
     bool released = false;
     bool tapped = false;
+    bool taken = false;
   };
   const Button* Find(std::string_view name) const;
   Button& Get(std::string_view name);

@@ -39,14 +39,14 @@ void FocusNavigation::Update() {
   if (!group) return;
   Button* focused = group->Focused();
   if (focused && !Reachable(*focused)) return;
-  const InputSystem& input = GetWorld().GetSystem<InputSystem>();
-  if (input.Tap(kBack)) {
+  InputSystem& input = GetWorld().GetSystem<InputSystem>();
+  if (input.TakeTap(kBack)) {
     group->Back();
-  } else if (input.Tap(kPrevious)) {
+  } else if (input.TakeTap(kPrevious)) {
     group->Move(-1);
-  } else if (input.Tap(kNext)) {
+  } else if (input.TakeTap(kNext)) {
     group->Move(1);
-  } else if (input.Tap(kSubmit)) {
+  } else if (input.TakeTap(kSubmit)) {
     group->Submit();
   }
 }

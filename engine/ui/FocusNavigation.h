@@ -15,7 +15,8 @@ class FocusGroup;
 // groups switched on, the one switched on last has the keys (a panel opened over the menu
 // takes them, and gives them back when it closes). The keys reach the focused button only
 // where a pointer would: while something else covers it (an overlay over the game), they do
-// nothing here and the highlight is hidden.
+// nothing here and the highlight is hidden. A key used here is taken (InputSystem::TakeTap),
+// so an overlay the button opens does not act on the same press.
 class FocusNavigation : public WorldSystem {
  public:
   static constexpr const char* kPrevious = "UiPrevious";
@@ -24,8 +25,8 @@ class FocusNavigation : public WorldSystem {
   static constexpr const char* kBack = "UiBack";
 
   explicit FocusNavigation(World& world) : WorldSystem(world) {}
-  // Before the systems that draw overlays read the same keys: a key that closes an overlay
-  // must not also press the button the overlay covered.
+  // Before the systems that draw overlays read the same keys: one that covers the focused
+  // button leaves it the key; one opened by the press finds the key taken.
   int Priority() const override { return -50; }
 
   // The group that has the keys, or null.

@@ -28,17 +28,17 @@ void FocusRing::Set(std::vector<engine::Ref<engine::Button>> buttons, int focuse
   Paint();
 }
 
-bool FocusRing::Poll(const engine::InputSystem& input) {
+bool FocusRing::Poll(engine::InputSystem& input) {
   if (_buttons.empty()) return false;
-  if (input.Tap(kPrevious)) {
+  if (input.TakeTap(kPrevious)) {
     Move(-1);
     return true;
   }
-  if (input.Tap(kNext)) {
+  if (input.TakeTap(kNext)) {
     Move(1);
     return true;
   }
-  if (input.Tap(kSubmit)) {
+  if (input.TakeTap(kSubmit)) {
     Submit();
     return true;
   }

@@ -24,8 +24,8 @@ class FocusRing {
 
   void Set(std::vector<engine::Ref<engine::Button>> buttons, int focused = 0);
   void Clear() { _buttons.clear(); }
-  // Reads this frame's taps; true when one of them acted.
-  bool Poll(const engine::InputSystem& input);
+  // Takes this frame's taps (see InputSystem::TakeTap); true when one of them acted.
+  bool Poll(engine::InputSystem& input);
   void Move(int delta);
   void Submit();
   int Focused() const { return _focused; }

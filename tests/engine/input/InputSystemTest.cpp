@@ -45,6 +45,17 @@ TEST_F(InputSystemTest, EdgesBelongToTheFrameTheyArriveBefore) {
   EXPECT_EQ(events, (std::vector<std::string>{"press Suck", "tap Land", "release Suck"}));
 }
 
+TEST_F(InputSystemTest, ATapIsTakenOnceAFrameAndStillSeenByEveryone) {
+  EXPECT_FALSE(input.TakeTap("UiSubmit")) << "never tapped";
+  input.TapButton("UiSubmit");
+  EXPECT_TRUE(input.TakeTap("UiSubmit"));
+  EXPECT_FALSE(input.TakeTap("UiSubmit")) << "the second reader finds it taken";
+  EXPECT_TRUE(input.Tap("UiSubmit")) << "a plain look still sees it";
+  world.RunFrame(0.02);
+  input.TapButton("UiSubmit");
+  EXPECT_TRUE(input.TakeTap("UiSubmit")) << "the next frame's tap is new";
+}
+
 TEST_F(InputSystemTest, PressesFromTwoSourcesNestAndStrayReleasesAreIgnored) {
   input.ReleaseButton("Fill");  // nothing held
   input.PressButton("Fill");    // a key

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/RecorderSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/FocusNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PreferenceManager.h"
+#include "game/services/UMPConsentManager.h"
+#include "kit/consent/ConsentForm.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -136,6 +139,40 @@ TEST_F(MenuScene, KeysOpenTheSettingsSwitchMusicAndEscapeCloses) {
   EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_EQ(Focused(), "Settings") << "the menu's focus stays where it was";
   EXPECT_FALSE(PreferenceManager::IsMusicEnabled());
+}
+
+// The consent form drawn over the menu takes the keys: the tap that answers it presses nothing
+// beneath, also when the form comes back after a withdrawal chosen with the keys.
+TEST_F(MenuScene, WhileTheConsentFormIsUpTheKeysAnswerItAndPressNothingBeneath) {
+  int withdrawals = 0, answers = 0;
+  world.GetSystem<engine::RecorderSystem>().GetRecorder().AddSink(
+      [&](const engine::RecordedEvent& e) {
+        withdrawals += e.kind == "menu" && e.name == "withdraw-consent";
+        answers += e.kind == "consent" && e.name == "answered";
+      });
+  game::UMPConsentManager::consentCallback.Clear();
+  world.CreateObject("Consent")->AddComponent<game::UMPConsentManager>();
+  kit::ConsentForm& form = world.GetSystem<kit::ConsentForm>();
+  auto waitForForm = [&] {
+    for (int i = 0; i < 30 && !form.IsShowing(); ++i) world.RunFrame(0.02);
+    return form.IsShowing();
+  };
+  ASSERT_TRUE(waitForForm()) << "a fresh install is asked";
+  Tap(engine::FocusNavigation::kSubmit);
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(form.IsShowing());
+  EXPECT_FALSE(log.Contains("no GameManager")) << "play, focused beneath the form, was pressed";
+
+  ASSERT_TRUE(FocusOn("Settings"));
+  Tap(engine::FocusNavigation::kSubmit);
+  ASSERT_TRUE(FocusOn("Consent"));
+  Tap(engine::FocusNavigation::kSubmit);
+  EXPECT_EQ(withdrawals, 1);
+  ASSERT_TRUE(waitForForm()) << "withdrawn: asked again";
+  Tap(engine::FocusNavigation::kSubmit);
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(withdrawals, 1) << "the answer did not withdraw again";
+  game::UMPConsentManager::consentCallback.Clear();
 }
 
 }  // namespace
