@@ -270,6 +270,10 @@ void ShopPanel::UpgradeBtnClick() {
 
 void ShopPanel::OnBackBtnClick() {
   GetGameObject().SetActive(false);
+}
+
+// Here rather than at the back button: the menu closes the panel through its own handler.
+void ShopPanel::OnDisable() {
   RunLog(*this, "shop", "closed", {{"panel", GetGameObject().Name()}});
 }
 

@@ -75,6 +75,7 @@ class ShopPanel : public engine::Component {
  protected:
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   const std::vector<Powerups>* Table() const;

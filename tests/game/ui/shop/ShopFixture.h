@@ -174,10 +174,11 @@ class ShopFixture : public ::testing::Test {
   }
 
   std::filesystem::path dir;
+  // Before the world: the panel still logs its closing as the world goes down.
+  std::vector<engine::RecordedEvent> shopLog;
   engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
   engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
   testing_support::LogCapture log{world.GetLog()};
-  std::vector<engine::RecordedEvent> shopLog;
   std::vector<std::unique_ptr<engine::Sprite>> sprites, headers;
   engine::Ref<game::PowerupTable> table;
   game::GameManager* gameManager = nullptr;
