@@ -21,6 +21,7 @@ SKEETER_REGISTER(GenericPickable) {
   t.Field("OnDroppedEvent", &GenericPickable::OnDroppedEvent);
   t.Field("PickAtStart", &GenericPickable::PickAtStart);
   t.Field("UseRigidbody", &GenericPickable::UseRigidbody);
+  t.Method("Drop", &GenericPickable::Drop);
 }
 
 void GenericPickable::OnEnable() {
@@ -44,6 +45,10 @@ void GenericPickable::OnPicked(engine::Transform& holder) {
   TutorialEventHandler::Raise(&TutorialEventHandler::EOnPickUpBug);
   PropSounds::Play(&SoundsSO::SFX_Pick);
   RunLog(*this, "pickable", "picked", {{"pickable", Name()}, {"holder", holder.Name()}});
+}
+
+void GenericPickable::Drop() {
+  if (_isPicked) OnDropped(GetTransform().Position());
 }
 
 void GenericPickable::OnDropped(engine::Vec3 /*position*/) {

@@ -33,6 +33,9 @@ class GenericPickable : public engine::Component, public IPickables {
   bool IsPicked() const override { return _isPicked; }
   void OnPicked(engine::Transform& holder) override;
   void OnDropped(engine::Vec3 position) override;
+  // Lets go of it where it is carried, for designer events (a fill zone taking the object in);
+  // does nothing while it is not carried.
+  void Drop();
 
  protected:
   void OnEnable() override;

@@ -109,6 +109,28 @@ TEST_F(Pickables, DroppingLetsItFallOrMakesItDisappearWithoutARigidBody) {
   EXPECT_EQ(Count("pickable", "delivered"), 1);
 }
 
+// A fill zone hands the delivered object over through Drop, bound in data: the mosquito's
+// hold is free for the next one; an object lying in the room is left where it is.
+TEST_F(Pickables, DropLetsGoOnlyOfACarriedObject) {
+  auto* delivered = MakePickable("Earring", false);
+  delivered->Drop();
+  EXPECT_TRUE(delivered->GetGameObject().ActiveSelf());
+  EXPECT_EQ(dropped, 0);
+
+  PickUp(delivered);
+  std::string error;
+  engine::CallList zoneFilled;
+  ASSERT_TRUE(zoneFilled.AddPersistent(delivered, "Drop", {}, &error)) << error;
+  zoneFilled.Invoke();
+  EXPECT_FALSE(delivered->IsPicked());
+  EXPECT_FALSE(delivered->GetGameObject().ActiveSelf());
+  EXPECT_EQ(handler->CurrentPickable.Get(), nullptr);
+  EXPECT_EQ(dropped, 1);
+
+  PickUp(item);
+  EXPECT_TRUE(item->IsPicked()) << "the next object can be picked up";
+}
+
 TEST_F(Pickables, OneThatStartsInTheHoldIsPickedUpWhenSwitchedOn) {
   auto* p = MakePickable("Carried", true, true);
   EXPECT_TRUE(p->IsPicked());
