@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/core/EnemyWeaponType.h"
 #include "game/core/RunLog.h"
@@ -37,6 +38,25 @@ void WeaponsContainer::PlayWeaponVFX(int index) {
   // Restarting the object restarts its effect for each blow.
   SprayVFX->SetActive(false);
   SprayVFX->SetActive(true);
+}
+
+void WeaponsContainer::AimSpray(engine::Transform* target) {
+  _aim = target;
+  if (target) TurnSprayTo(target->Position());
+}
+
+void WeaponsContainer::LateUpdate() {
+  engine::GameObject* flame = SprayVFX.Get();
+  engine::Transform* target = _aim.Get();
+  if (flame && target && flame->ActiveInHierarchy()) TurnSprayTo(target->Position());
+}
+
+void WeaponsContainer::TurnSprayTo(engine::Vec3 target) {
+  engine::GameObject* flame = SprayVFX.Get();
+  if (!flame) return;
+  engine::Transform& t = flame->GetTransform();
+  engine::Vec3 to = target - t.Position();
+  if (glm::length(to) > 1e-4f) t.SetRotation(engine::LookRotation(glm::normalize(to)));
 }
 
 }  // namespace game

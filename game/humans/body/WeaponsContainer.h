@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
@@ -24,9 +26,18 @@ class WeaponsContainer : public engine::Component {
   // Shows that weapon; the others keep whatever the data gave them.
   void ActivateWeapon(int index);
   void PlayWeaponVFX(int index);
+  // Keeps the flame (which sprays along its forward) turned to the target while it shows, so
+  // a blow of the torch is seen to go at the mosquito whatever the arm's pose.
+  void AimSpray(engine::Transform* target);
+
+ protected:
+  void LateUpdate() override;
 
  private:
   engine::GameObject* WeaponAt(int index) const;
+  void TurnSprayTo(engine::Vec3 target);
+
+  engine::Ref<engine::Transform> _aim;
 };
 
 }  // namespace game

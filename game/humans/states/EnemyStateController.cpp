@@ -262,6 +262,7 @@ void EnemyStateController::PlayWeaponVFX() {
   auto* weapons = WeaponsContainer.Get();
   if (!weapons) return;
   if (auto* container = weapons->GetComponent<game::WeaponsContainer>()) {
+    container->AimSpray(PlayerTransform.Get());
     container->PlayWeaponVFX(static_cast<int>(WeaponType));
   }
 }

@@ -16,6 +16,7 @@
 #include "game/humans/body/WeaponsContainer.h"
 #include "game/humans/states/EnemyStateController.h"
 #include "support/TestWorld.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -155,6 +156,37 @@ TEST(WeaponsContainer, OnlyTheFireTorchHasAFlame) {
   EXPECT_TRUE(w.flame->ActiveSelf());
   w.container->SprayVFX = nullptr;
   w.container->PlayWeaponVFX(1);  // no effect object: nothing to show, no crash
+}
+
+TEST(WeaponsContainer, TheFlameKeepsTurnedToItsTargetWhileItShows) {
+  TestWorld t;
+  Weapons w(t.world);
+  auto* target = t.world.CreateObject("Mosquito");
+  engine::Transform& flame = w.flame->GetTransform();
+  auto towardsTarget = [&] {
+    return glm::normalize(target->GetTransform().Position() - flame.Position());
+  };
+  target->GetTransform().SetPosition({1, 1, 3});
+  w.torch->SetActive(true);
+  w.torch->GetTransform().SetEulerAngles({150, 30, 0});  // the hand's pose, whatever it is
+  flame.SetPosition({1, 1, 1});
+  w.container->AimSpray(&target->GetTransform());
+  w.container->PlayWeaponVFX(1);
+  testing_support::ExpectNear(flame.Forward(), {0, 0, 1});
+
+  // The arm swings and the mosquito moves: the next frame follows both.
+  w.torch->GetTransform().SetEulerAngles({20, -70, 10});
+  target->GetTransform().SetPosition({4, 5, 1});
+  t.world.RunFrame(1.0 / 60);
+  testing_support::ExpectNear(flame.Forward(), towardsTarget(), 1e-4f);
+
+  engine::Vec3 before = flame.Forward();
+  target->GetTransform().SetPosition(flame.Position());  // on it: no NaN, no turn
+  t.world.RunFrame(1.0 / 60);
+  testing_support::ExpectNear(flame.Forward(), before, 1e-4f);
+  t.world.Destroy(target);
+  t.world.RunFrame(1.0 / 60);  // a target gone is simply no longer followed
+  testing_support::ExpectNear(flame.Forward(), before, 1e-4f);
 }
 
 // A prop cut-scene in a built level: while it plays the interface and the pointer are hidden,
