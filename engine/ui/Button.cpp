@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigation.h"
 
 namespace engine {
 
@@ -65,7 +66,9 @@ void Button::OnPointerUp(const PointerEvent& e, bool overThis) {
 }
 
 void Button::OnPointerEnter(const PointerEvent&) {
-  if (IsInteractable()) onPointerEnter.Invoke();
+  if (!IsInteractable()) return;
+  GetWorld().GetSystem<FocusNavigation>().PointerOver(*this);
+  onPointerEnter.Invoke();
 }
 
 void Button::OnPointerExit(const PointerEvent& e) {

@@ -34,6 +34,13 @@ bool FocusNavigation::Reachable(const Button& button) const {
   return hit == &button;
 }
 
+void FocusNavigation::PointerOver(Button& button) {
+  FocusGroup* group = Active();
+  if (!group) return;
+  std::vector<Button*> all = group->Candidates();
+  if (std::find(all.begin(), all.end(), &button) != all.end()) group->Focus(&button);
+}
+
 void FocusNavigation::Update() {
   FocusGroup* group = Active();
   if (!group) return;

@@ -37,6 +37,10 @@ class FocusNavigation : public WorldSystem {
   void Update() override;
   void LateUpdate() override;
 
+  // A pointer came over a button: the focus follows it when the group with the keys has it,
+  // so the highlight never points elsewhere than the mouse.
+  void PointerOver(Button& button);
+
   // Called by groups as they are switched on and off.
   void Add(FocusGroup& group);
   void Remove(FocusGroup& group);

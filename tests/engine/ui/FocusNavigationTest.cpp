@@ -96,6 +96,19 @@ TEST_F(Focus, TheHighlightSitsOverTheFocusedButtonWhichGrows) {
   EXPECT_NEAR(c->GetTransform().LocalScale().x, 1, 1e-5f);
 }
 
+TEST_F(Focus, TheFocusFollowsThePointerOverTheGroupsButtons) {
+  world.RunFrame(0.02);
+  Ui().PointerMove(0, {600, 300});  // over C
+  EXPECT_EQ(menu->Focused(), c);
+  Ui().PointerMove(0, {400, 500});  // over nothing: the focus stays
+  EXPECT_EQ(menu->Focused(), c);
+  b->interactable = false;
+  Ui().PointerMove(0, {400, 300});  // over B, which cannot be used
+  EXPECT_EQ(menu->Focused(), c);
+  Tap(FocusNavigation::kPrevious);
+  EXPECT_EQ(menu->Focused(), a) << "keys go on from where the pointer left the focus";
+}
+
 // A panel opened over the menu takes the keys, its back key closes it, and the menu gets the
 // keys back with its focus where it was.
 TEST_F(Focus, TheLastGroupSwitchedOnHasTheKeysAndBackClosesIt) {
