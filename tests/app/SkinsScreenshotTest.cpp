@@ -150,14 +150,14 @@ TEST_F(SkinsShots, ThePanelWithACardPickedAtBothSizes) {
     std::string error;
     std::string file = "panel-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
     EXPECT_TRUE(app::Screenshot::WritePng(shot, (dir / file).string(), error)) << error;
-    // The third card's face between its rim and its picture: (554, 455) at 1280x720 from
-    // the bottom-left, scaled with the screen; the second card's at (364, 455).
+    // The third card's face between its rim and its picture: (554, 415) at 1280x720 from
+    // the bottom-left, scaled with the screen; the second card's at (364, 415).
     float k = h / 720.0f;
-    Rgb face = MeanAround(shot, {554 * k, 455 * k, 0}, 1);
+    Rgb face = MeanAround(shot, {554 * k, 415 * k, 0}, 1);
     EXPECT_GT(face.r, 200) << w << "x" << h;
     EXPECT_GT(face.g, 180) << w << "x" << h;
     EXPECT_LT(face.b, 170) << w << "x" << h << ": the selected face is yellow";
-    Rgb other = MeanAround(shot, {364 * k, 455 * k, 0}, 1);
+    Rgb other = MeanAround(shot, {364 * k, 415 * k, 0}, 1);
     EXPECT_GT(other.b, 200) << w << "x" << h << ": an unpicked card stays cream";
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Text(engine::LogLevel::Error);

@@ -14,6 +14,7 @@ results with it.
 import json
 import os
 import random
+import re
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 UI_SRC = os.path.join(ROOT, "assets", "source", "ui")
@@ -148,6 +149,13 @@ def lock_icon():
             '</svg>\n')
 
 
+def dump(data):
+    """JSON with one level of indent, number lists kept on one line."""
+    text = json.dumps(data, indent=1)
+    return re.sub(r"\[\s+([-\d.,\s]+?)\s+\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+
+
 def write(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -242,6 +250,7 @@ def card(i, name, price):
 
 
 def panel():
+    close_self = [call("SetActive", False, component=None)]
     cards, props = zip(*(card(i, n, s[0]) for i, (n, s) in enumerate(SKINS.items())))
     names = list(SKINS)
     preview = [
@@ -253,9 +262,10 @@ def panel():
         state_button("Equipped", "Equipped", "grey", (PREVIEW_X, -175), [], interactable=False),
     ]
     close = ui("Close", [rect((76, 76), (468, 250)), image("data/ui/button_red.json", target=True),
-                         {"type": "Button", "onClick": [call("SetActive", False, component=None)]}],
+                         {"type": "Button", "onClick": close_self}],
                [ui("Label", [rect((76, 76), (0, 3)), text("X", 36, [1, 1, 1, 1])])])
-    card_box = ui("Card", [rect((1060, 610)), image("data/ui/panel_card.json", target=True)], [
+    # Low enough to leave the top strip to the menu's level number and coins.
+    card_box = ui("Card", [rect((1060, 580), (0, -40)), image("data/ui/panel_card.json", target=True)], [
         ui("Title", [rect((600, 70), (-200, 250)), text("Skins", 52)]),
         ui("Hint", [rect((420, 40), (PREVIEW_X, 250)),
                     text("Pick a skin, buy it, wear it", 22, [0.35, 0.25, 0.18, 1],
@@ -266,6 +276,9 @@ def panel():
         "name": "SkinsPanel", "layer": "UI", "active": False,
         "components": [
             stretch(), image(color=[0.08, 0.05, 0.12, 0.55], target=True),
+            # Keys and pad: the arrows move over the cards, the state button and the cross.
+            {"type": "FocusGroup", "highlight": "SkinsPanel/Focus", "padding": 6,
+             "onBack": close_self},
             {"type": "SkinsPanel",
              "skinProperties": list(props),
              "UpgradeCoinText": "SkinsPanel/Card/Price",
@@ -275,7 +288,8 @@ def panel():
              "SkinButtons": [f"SkinsPanel/Card/Skins/{n}" for n in names],
              "SkinButtonSprites": ["data/ui/skin_card.json", "data/ui/skin_card_selected.json"]},
         ],
-        "children": [card_box],
+        "children": [card_box, ui("Focus", [{"type": "RectTransform"},
+                                            image("data/ui/focus_glow.json")], active=False)],
     }
     return root
 
@@ -298,13 +312,14 @@ def main():
     write("assets/data/ui/skin_card.json", sprite("skin_card", 170, 210))
     write("assets/data/ui/skin_card_selected.json", sprite("skin_card_selected", 170, 210))
     write("assets/data/ui/icon_lock.json", sprite("icon_lock", 64, 64))
-    write("assets/data/skins/MosquitoSkinData.json", json.dumps(catalogue(), indent=1) + "\n")
+    write("assets/data/skins/MosquitoSkinData.json", dump(catalogue()) + "\n")
     write("assets/templates/ui/SkinsPanel.json",
           "// Written by assets/source/skins/make_skins.py: change it there.\n"
           "// The main menu's skins panel (root \"SkinsPanel\", starts hidden; the menu's skins\n"
-          "// button shows it, its X hides it): six cards to pick, a preview with the price, and\n"
-          "// the buy / equip / equipped button of the picked skin.\n"
-          + json.dumps(panel(), indent=1) + "\n")
+          "// button shows it): six cards to pick, a preview with the price, and the buy / equip /\n"
+          "// equipped button of the picked skin. The cross (Card/Close) and the back key (the\n"
+          "// root's FocusGroup onBack) hide it; the menu's line overrides both with its own call.\n"
+          + dump(panel()) + "\n")
 
 
 if __name__ == "__main__":

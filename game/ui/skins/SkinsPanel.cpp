@@ -32,6 +32,8 @@ SKEETER_REGISTER(SkinsPanel) {
 }
 
 namespace {
+constexpr engine::Color kDimmed{0.55f, 0.55f, 0.55f, 1};
+
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (auto* o = object.Get()) o->SetActive(active);
 }
@@ -63,7 +65,12 @@ const SkinProperties* SkinsPanel::Card(int index) const {
 SkinPurchseState SkinsPanel::StateOf(int index) const {
   const SkinProperties* card = Card(index);
   if (!card) return SkinPurchseState::None;
-  if (PreferenceManager::GetIsSkinEquipped(card->Name)) return SkinPurchseState::Equipped;
+  // A reward claimed at a level's end clears only the reward skins' flags, so an older flag
+  // can outlive its skin: the card the mosquito wears (the saved skin number) is the one.
+  if (PreferenceManager::GetIsSkinEquipped(card->Name) &&
+      PreferenceManager::CurrentSkinNo() == index) {
+    return SkinPurchseState::Equipped;
+  }
   if (PreferenceManager::GetIsSkinPurchased(card->Name)) return SkinPurchseState::Purchased;
   return SkinPurchseState::None;
 }
@@ -115,7 +122,13 @@ void SkinsPanel::CheckPurchaseState() {
   const SkinProperties* card = Card(currentSkinSelected);
   auto buy = static_cast<size_t>(SkinPurchseState::None);
   if (CurrentPurchseState == SkinPurchseState::None && card && buy < UpdateStateButtons.size()) {
-    if (auto* button = UpdateStateButtons[buy].Get()) button->interactable = Coins() >= card->Price;
+    if (auto* button = UpdateStateButtons[buy].Get()) {
+      button->interactable = Coins() >= card->Price;
+      // Buttons do not change their look by themselves; a dimmed one reads as out of reach.
+      if (auto* image = button->GetGameObject().GetComponent<engine::Image>()) {
+        image->color = button->interactable ? engine::Color{1, 1, 1, 1} : kDimmed;
+      }
+    }
   }
   ShowStateButton(CurrentPurchseState);
 }
@@ -164,9 +177,9 @@ void SkinsPanel::EquipBtnClick() {
     PreferenceManager::SetIsSkinEquipped(other.Name, false);
   PreferenceManager::SetIsSkinEquipped(card->Name, true);
   EventManager::SendDesignEvent("MainMenu:Skins:", card->Name + ":Equipped");
+  PreferenceManager::SetCurrentSkinNo(currentSkinSelected);  // before the state, which reads it
   UpdateSkinProperties();
   CheckPurchaseState();
-  PreferenceManager::SetCurrentSkinNo(currentSkinSelected);
   RunLog(*this, "skins", "equipped", {{"index", currentSkinSelected}, {"skin", card->Name}});
   PropSounds::Play(&SoundsSO::SFX_Click, 1);
 }

@@ -45,7 +45,8 @@ class SkinsPanel : public engine::Component {
   void BuyBtnClick();
   void EquipBtnClick();
 
-  // The state of card `index` from the saved values.
+  // The state of card `index` from the saved values: equipped when its flag is set and it
+  // is the saved skin number.
   SkinPurchseState StateOf(int index) const;
   // The wallet's balance, or the saved one when the scene has no wallet.
   static int Coins();

@@ -275,6 +275,7 @@ TEST_F(SkinsPanelTest, EquippingClearsEveryOtherCardAndSavesTheCardIndex) {
   PreferenceManager::SetCurrentSkinNo(0);
   Open();
   EXPECT_EQ(StateButtonShown(), "Equipped");
+  EXPECT_EQ(panel->StateOf(1), SkinPurchseState::Purchased) << "worn is the saved skin number";
   panel->OnSkinBtnClick(2);
   clips.clear();
   panel->EquipBtnClick();
