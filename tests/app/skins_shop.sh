@@ -20,10 +20,11 @@ step mosquito landed
 step skins applied '"skin":"Tiger"'
 if first skins refused '' 0 | grep -q .; then echo "FAIL: a skin was refused"; exit 1; fi
 
-# The same save from the start: the main menu's skins button opens the panel, the Tiger card
-# shows as worn, and the back key closes the panel.
+# The same save from the start: the menu's mosquito wears the Tiger skin, the menu's skins
+# button opens the panel, the Tiger card shows as worn, and the back key closes the panel.
 previous=0
 play_level "$1" "$2/scenes/Splash.json" "$here/scripts/skins-menu.txt"
+step skins applied '"skin":"Tiger"'
 step skins selected '"skin":"Crimson"'
 step menu panel '"open":true,"panel":"SkinsPanel"'
 step skins selected '"state":"Equipped"'

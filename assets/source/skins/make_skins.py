@@ -6,8 +6,8 @@ catalogue (assets/data/skins/MosquitoSkinData.json) and the skins panel
 (assets/templates/ui/SkinsPanel.json).
 
 The order of SKINS is the order of the panel's cards and of the skins on the mosquito's model
-(templates/Player.json and templates/DummyMosquito.json list them by hand, with their skin
-objects): the saved skin number is a card index used as a model index. Run it after changing
+(templates/MosquitoSkins.json lists them by hand, with their skin objects): the saved skin
+number is a card index used as a model index. Run it after changing
 anything here (python3 assets/source/skins/make_skins.py), then make-assets, and commit the
 results with it.
 """

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "game/core/PreferenceManager.h"
@@ -14,6 +15,7 @@ engine::Ref<SkinsHandler> SkinsHandler::instance;
 
 SKEETER_REGISTER(SkinsHandler) {
   t.Field("skins", &SkinsHandler::skins);
+  t.Field("model", &SkinsHandler::model);
   t.Field("BodyMaterial", &SkinsHandler::BodyMaterial);
   t.Field("DefaultTexture", &SkinsHandler::DefaultTexture);
   t.Field("TestSkinNo", &SkinsHandler::TestSkinNo);
@@ -21,11 +23,33 @@ SKEETER_REGISTER(SkinsHandler) {
   t.Method("TestSkin", &SkinsHandler::TestSkin);
 }
 
+namespace {
+void SetLayerBelow(engine::Transform& at, int layer) {
+  at.GetGameObject().SetLayer(layer);
+  for (size_t i = 0; i < at.ChildCount(); ++i) SetLayerBelow(*at.GetChild(i), layer);
+}
+}  // namespace
+
 void SkinsHandler::Awake() {
   instance = this;
 }
 
+engine::GameObject& SkinsHandler::Model() const {
+  engine::GameObject* dressed = model.Get();
+  return dressed ? *dressed : GetGameObject();
+}
+
+void SkinsHandler::GiveSkinObjectsTheModelsLayer() {
+  const int layer = Model().Layer();
+  for (const MSkins& skin : skins) {
+    for (const auto& object : skin.skinObjects) {
+      if (auto* o = object.Get()) SetLayerBelow(o->GetTransform(), layer);
+    }
+  }
+}
+
 void SkinsHandler::Start() {
+  GiveSkinObjectsTheModelsLayer();
   ApplySkin(PreferenceManager::CurrentSkinNo());
 }
 
@@ -35,7 +59,7 @@ const std::vector<engine::Material*>& SkinsHandler::BodyMaterials() {
   const engine::Material* shared = BodyMaterial.Get();
   if (!shared) return _bodyMaterials;
   _plainColor = shared->color;
-  for (auto* renderer : GetGameObject().GetComponentsInChildren<engine::Renderer>(true)) {
+  for (auto* renderer : Model().GetComponentsInChildren<engine::Renderer>(true)) {
     for (size_t i = 0; i < renderer->MaterialCount(); ++i) {
       const engine::Material* slot = renderer->SharedMaterial(i);
       if (slot == shared || (slot && slot->AssetPath() == shared->AssetPath())) {
@@ -45,8 +69,8 @@ const std::vector<engine::Material*>& SkinsHandler::BodyMaterials() {
   }
   if (_bodyMaterials.empty()) {
     GetWorld().GetLog().Warning(
-        "SkinsHandler on '{}': no renderer below it draws '{}'; skins will not paint the body",
-        Name(), shared->AssetPath());
+        "SkinsHandler on '{}': no renderer below '{}' draws '{}'; skins will not paint the body",
+        Name(), Model().Name(), shared->AssetPath());
   }
   return _bodyMaterials;
 }

@@ -10,16 +10,17 @@
 #include "game/ui/skins/MSkins.h"
 
 namespace engine {
-class Renderer;
+class GameObject;
 }
 
 namespace game {
 
-// Dresses the mosquito's model in the equipped skin when its scene starts: the skin's body
+// Dresses a mosquito's model in the equipped skin when its scene starts: the skin's body
 // texture on the body and its objects shown. `skins` keeps the order of the skins panel's
-// cards, whose index is the saved skin number. Only the renderers below this object change
-// (each gets its own copy of `BodyMaterial`), so other mosquitoes drawn with the same
-// material keep their looks. The latest handler is `instance`.
+// cards, whose index is the saved skin number. Only the renderers below `model` change (each
+// gets its own copy of `BodyMaterial`), so other mosquitoes drawn with the same material keep
+// their looks. The skin objects take the model's layer, so cameras that hide or show the
+// mosquito treat them alike. The latest handler is `instance`.
 class SkinsHandler : public engine::Component {
   SKEETER_TYPE(SkinsHandler, engine::Component)
 
@@ -27,6 +28,8 @@ class SkinsHandler : public engine::Component {
   static engine::Ref<SkinsHandler> instance;
 
   std::vector<MSkins> skins;
+  // The model it dresses; unset, its own object.
+  engine::Ref<engine::GameObject> model;
   engine::Ref<engine::Material> BodyMaterial;
   engine::Ref<engine::Texture> DefaultTexture;
   int TestSkinNo = 0;
@@ -44,7 +47,9 @@ class SkinsHandler : public engine::Component {
   void Start() override;
 
  private:
+  engine::GameObject& Model() const;
   void PaintBody(const engine::Texture* texture);
+  void GiveSkinObjectsTheModelsLayer();
 
   std::vector<engine::Material*> _bodyMaterials;
   bool _bodyFound = false;

@@ -127,7 +127,13 @@ TEST_F(SkinsData, TheSavedSkinDressesThePlayersMosquitoAndNoOtherInTheLevel) {
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(hat->GetTransform().Parent()->Parent(), head) << "the hat rides on the head";
   EXPECT_FALSE(handler->skins[5].skinObjects.at(0)->ActiveSelf()) << "the crown stays off";
-  const engine::Material* body = Body(handler->GetGameObject());
+  // The hat's parts are on the mosquito's layer, which the camera hides while it sits.
+  auto* brim = hat->GetComponentInChildren<engine::Renderer>();
+  ASSERT_NE(brim, nullptr);
+  EXPECT_EQ(brim->GetGameObject().Layer(), mosquito->Layer());
+  ASSERT_TRUE(handler->model);
+  EXPECT_EQ(handler->model->Name(), "Mosquito");
+  const engine::Material* body = Body(*handler->model);
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->mainTexture, "ui/body_Cowboy@2x.png");
 

@@ -115,4 +115,22 @@ TEST_F(SkinsHandlerTest, ASkinNumberPastTheListShowsThePlainBodyAndSaysSo) {
   EXPECT_TRUE(log.Contains("no skin 2 (the model has 2)")) << log.Text(engine::LogLevel::Error);
 }
 
+TEST_F(SkinsHandlerTest, AHandlerBesideTheModelDressesItAndGivesTheSkinObjectsItsLayer) {
+  PreferenceManager::SetCurrentSkinNo(1);
+  SkinsHandler* onSkinned = Skinned();
+  onSkinned->SetEnabled(false);  // only the one beside the other model here
+  auto* part = world.CreateObject("Brim", &hat->GetTransform());
+  engine::GameObject& dressed = *world.Find("Other");
+  dressed.SetLayer(9);
+  auto* beside = world.CreateObject("Skins")->AddComponent<SkinsHandler>();
+  beside->model = &dressed;
+  beside->BodyMaterial = body.get();
+  beside->skins = onSkinned->skins;
+  world.RunFrame(0.02);
+  EXPECT_EQ(Drawn(otherBody)->mainTexture, "ui/body_Cowboy.png");
+  EXPECT_EQ(Drawn(skinnedBody), body.get()) << "the model it does not name keeps the plain look";
+  EXPECT_EQ(hat->Layer(), 9);
+  EXPECT_EQ(part->Layer(), 9) << "down to the parts of the hat's model";
+}
+
 }  // namespace
