@@ -22,6 +22,7 @@
 #include "app/render/Screenshot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/HapticsSystem.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -101,7 +102,10 @@ class WindowedGame {
   InputBindings LoadBindings() {
     std::filesystem::path file = _o.inputConfig;
     if (file.empty()) file = InputBindings::DefaultPath();
-    return InputBindings::Load(file, _world.GetLog(), /*mustExist=*/!_o.inputConfig.empty());
+    InputBindings bindings =
+        InputBindings::Load(file, _world.GetLog(), /*mustExist=*/!_o.inputConfig.empty());
+    bindings.Publish(_world.GetSystem<engine::ControlBindings>());
+    return bindings;
   }
 
   void PumpEvents() {

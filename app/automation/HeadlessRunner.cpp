@@ -6,8 +6,10 @@
 #include "app/GameSession.h"
 #include "app/automation/EventLog.h"
 #include "app/automation/ScriptPlayer.h"
+#include "app/input/InputBindings.h"
 #include "engine/automation/Recorder.h"
 #include "engine/automation/RecorderSystem.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/input/InputSystem.h"
 
 namespace app {
@@ -92,6 +94,15 @@ int FinalStatus(int sceneStatus, bool logFailed, int errorLines, bool failOnErro
 
 }  // namespace
 
+// The texts that name controls read the bindings: the defaults, or the file named by
+// --input-config (the player's own file is not read, so runs do not depend on the machine).
+static void PublishBindings(const AppOptions& o, engine::World& world) {
+  InputBindings bindings = o.inputConfig.empty()
+                               ? InputBindings::Defaults()
+                               : InputBindings::Load(o.inputConfig, world.GetLog(), true);
+  bindings.Publish(world.GetSystem<engine::ControlBindings>());
+}
+
 int RunHeadless(const AppOptions& o) {
   Script script;
   if (!o.script.empty()) {
@@ -114,6 +125,7 @@ int RunHeadless(const AppOptions& o) {
     log->Write("run", "start", {{"seed", o.seed}, {"script", o.script}, {"scene", o.scene}});
   });
   engine::World& world = session.World();
+  PublishBindings(o, world);
   if (log && !log->Ok()) {
     std::fprintf(stderr, "error: cannot write the log file %s\n", o.log.c_str());
     return kLogNotWritten;

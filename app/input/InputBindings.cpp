@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
+#include "engine/input/ControlBindings.h"
 
 namespace app {
 
@@ -194,6 +196,57 @@ void Apply(const Json& root, InputBindings& b, Warnings& warnings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pad parts as printed on an Xbox-style pad.
+std::string PadLabel(const std::string& part) {
+  static const std::map<std::string, std::string> labels = {
+      {"a", "A"},
+      {"b", "B"},
+      {"x", "X"},
+      {"y", "Y"},
+      {"leftshoulder", "LB"},
+      {"rightshoulder", "RB"},
+      {"lefttrigger", "LT"},
+      {"righttrigger", "RT"},
+      {"dpup", "d-pad up"},
+      {"dpdown", "d-pad down"},
+      {"dpleft", "d-pad left"},
+      {"dpright", "d-pad right"},
+      {"start", "Start"},
+      {"back", "Back"},
+      {"leftstick", "left stick press"},
+      {"rightstick", "right stick press"},
+  };
+  auto it = labels.find(part);
+  return it == labels.end() ? part : it->second;
+}
+
+// The buttons the HUD also draws, which the mouse can click.
+bool OnScreen(const std::string& button) {
+  return button != "Land" && button.rfind("Ui", 0) != 0;
+}
+
+}  // namespace
+
+void InputBindings::Publish(engine::ControlBindings& out) const {
+  for (const Button& b : buttons) {
+    engine::ControlBinding binding;
+    binding.keys = b.keys;
+    for (const auto& part : b.pad) binding.pad.push_back(PadLabel(part));
+    if (OnScreen(b.name)) binding.mouse = "click its button on screen";
+    out.Set(b.name, std::move(binding));
+  }
+  for (const Axis& a : axes) {
+    engine::ControlBinding binding;
+    binding.keys = {a.up + "/" + a.left + "/" + a.down + "/" + a.right};
+    if (!a.stick.empty()) binding.pad = {a.stick + " stick"};
+    // The mouse turns the view by a drag (the mapper's look axis).
+    if (a.name == "Look") binding.mouse = "drag the mouse";
+    out.Set(a.name, std::move(binding));
+  }
+}
 
 InputBindings InputBindings::Defaults() {
   InputBindings b;

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace engine {
+class ControlBindings;
 class Log;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -52,6 +53,9 @@ class InputBindings {
   // One line per control, for --help.
   std::string Describe() const;
   const Button* FindButton(const std::string& name) const;
+  // Tells the game what the player presses for each control ("Space", pad "A", "drag the
+  // mouse"), for the texts that name them.
+  void Publish(engine::ControlBindings& out) const;
 };
 
 }  // namespace app

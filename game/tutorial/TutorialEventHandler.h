@@ -47,6 +47,35 @@ class TutorialEventHandler : public engine::Component {
   //   TutorialEventHandler::Raise(&TutorialEventHandler::EOnFlyAway);
   static void Raise(TutorialEvent TutorialEventHandler::*event);
 
+  // One raise operation per event, for scene controls and designer-bound calls; each goes to
+  // the live hub like Raise().
+  void JoystickMoved() { Raise(&TutorialEventHandler::EOnJoystickMoved); }
+  void CameraMoved() { Raise(&TutorialEventHandler::EOnCameraMoved); }
+  void FlyButtonPressed() { Raise(&TutorialEventHandler::EOnFlyButtonPressed); }
+  void ExitedSafeArea() { Raise(&TutorialEventHandler::EOnExitedSafeArea); }
+  void EnteredSafeArea() { Raise(&TutorialEventHandler::EOnEnteredSafeArea); }
+  void EnteredHumanRange() { Raise(&TutorialEventHandler::EOnEnteredHumanRange); }
+  void FocusedHumanBeing() { Raise(&TutorialEventHandler::EOnFocusedHumanBeing); }
+  void FocusCompleted() { Raise(&TutorialEventHandler::EOnFocusCompleted); }
+  void BloodSuckingCompleted() { Raise(&TutorialEventHandler::EOnBloodSuckingCompleted); }
+  void Blood10mlSuckingCompleted() { Raise(&TutorialEventHandler::EOnBlood10mlSuckingCompleted); }
+  void EnteredBloodBagArea() { Raise(&TutorialEventHandler::EOnEnteredBloodBagArea); }
+  void EnteredMachineArea() { Raise(&TutorialEventHandler::EOnEnteredMachineArea); }
+  void MachineBtnClick() { Raise(&TutorialEventHandler::EOnMachineBtnClick); }
+  void AbilityBtnClick() { Raise(&TutorialEventHandler::EOnAbilityBtnClick); }
+  void AbilityCardBtnClick() { Raise(&TutorialEventHandler::EOnAbilityCardBtnClick); }
+  void BloodBagFilled() { Raise(&TutorialEventHandler::EOnBloodBagFilled); }
+  void SprintButtonPressed() { Raise(&TutorialEventHandler::EOnSprintButtonPressed); }
+  void HumanDetectedMosqutio() { Raise(&TutorialEventHandler::EOnHumanDetectedMosqutio); }
+  void TutorialCheckPoint() { Raise(&TutorialEventHandler::EOnTutorialCheckPoint); }
+  void MosquitoSitOnHuman() { Raise(&TutorialEventHandler::EOnMosquitoSitOnHuman); }
+  void FlyAway() { Raise(&TutorialEventHandler::EOnFlyAway); }
+  void EnterPickableTrigger() { Raise(&TutorialEventHandler::EOnEnterPickableTrigger); }
+  void EnterDropableTrigger() { Raise(&TutorialEventHandler::EOnEnterDropableTrigger); }
+  void PickUpBug() { Raise(&TutorialEventHandler::EOnPickUpBug); }
+  void DropBug() { Raise(&TutorialEventHandler::EOnDropBug); }
+  void PlayHarmonicaComplete() { Raise(&TutorialEventHandler::EOnPlayHarmonicaComplete); }
+
  protected:
   void Awake() override;
 };

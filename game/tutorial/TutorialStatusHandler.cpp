@@ -1,12 +1,14 @@
 #include "game/tutorial/TutorialStatusHandler.h"
 
 #include "engine/core/GameObject.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace game {
 
 SKEETER_REGISTER(TutorialStatusHandler) {
-  t.Field("TutorialObjects", &TutorialStatusHandler::TutorialObjects);
-  t.Field("OtherObjects", &TutorialStatusHandler::OtherObjects);
+  t.Field("tutorialManager", &TutorialStatusHandler::tutorialManager);
+  t.Field("tutorialObjects", &TutorialStatusHandler::tutorialObjects);
+  t.Field("otherObjects", &TutorialStatusHandler::otherObjects);
   t.Method("EnableTutorial", &TutorialStatusHandler::EnableTutorial);
   t.Method("DisableTutorial", &TutorialStatusHandler::DisableTutorial);
   t.Method("ToggleTutorialObjects", &TutorialStatusHandler::ToggleTutorialObjects);
@@ -28,14 +30,15 @@ void TutorialStatusHandler::EnableTutorial() {
 void TutorialStatusHandler::DisableTutorial() {
   ToggleTutorialObjects(false);
   ToggleOtherObjects(true);
+  if (auto* manager = tutorialManager.Get()) manager->OnMAchineTutorialEnd();
 }
 
 void TutorialStatusHandler::ToggleTutorialObjects(bool state) {
-  Toggle(TutorialObjects, state);
+  Toggle(tutorialObjects, state);
 }
 
 void TutorialStatusHandler::ToggleOtherObjects(bool state) {
-  Toggle(OtherObjects, state);
+  Toggle(otherObjects, state);
 }
 
 }  // namespace game

@@ -11,13 +11,18 @@ class GameObject;
 
 namespace game {
 
+class TutorialManager;
+
 // Switches between the tutorial's own objects and the rest of the level.
 class TutorialStatusHandler : public engine::Component {
   SKEETER_TYPE(TutorialStatusHandler, engine::Component)
 
  public:
-  std::vector<engine::Ref<engine::GameObject>> TutorialObjects;
-  std::vector<engine::Ref<engine::GameObject>> OtherObjects;
+  engine::Ref<TutorialManager> tutorialManager;
+  // Shown only in tutorial levels.
+  std::vector<engine::Ref<engine::GameObject>> tutorialObjects;
+  // Hidden during tutorial levels.
+  std::vector<engine::Ref<engine::GameObject>> otherObjects;
 
   void EnableTutorial();
   void DisableTutorial();

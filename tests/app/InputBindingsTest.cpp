@@ -2,6 +2,8 @@
 
 #include "app/input/InputBindings.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/ControlBindings.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -35,6 +37,29 @@ TEST_F(InputBindingsTest, FileReplacesTheButtonsAndAxesItNamesAndKeepsTheRest) {
   EXPECT_EQ(b.axes[0].up, "I");
   EXPECT_FLOAT_EQ(b.deadZone, 0.3f);
   EXPECT_TRUE(capture.lines.empty());
+}
+
+TEST_F(InputBindingsTest, PublishedBindingsNameARemappedKeyThePadAsPrintedAndTheMouse) {
+  auto b = app::InputBindings::Parse(R"({
+    "buttons": {"Sprint": {"type": "hold", "keys": ["Right Ctrl"], "pad": ["leftshoulder"]}},
+    "axes": {"Move": {"up": "I", "down": "K", "left": "J", "right": "L", "stick": "left"}}
+  })",
+                                     "input.json", log);
+  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
+  auto& published = world.GetSystem<engine::ControlBindings>();
+  b.Publish(published);
+  const auto* sprint = published.Find("Sprint");
+  ASSERT_NE(sprint, nullptr);
+  EXPECT_EQ(sprint->keys, std::vector<std::string>{"Right Ctrl"});
+  EXPECT_EQ(sprint->pad, std::vector<std::string>{"LB"});
+  EXPECT_FALSE(sprint->mouse.empty()) << "the HUD's sprint button can be clicked";
+  const auto* move = published.Find("Move");
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->keys, std::vector<std::string>{"I/J/K/L"});
+  EXPECT_EQ(move->pad, std::vector<std::string>{"left stick"});
+  EXPECT_TRUE(move->mouse.empty());
+  EXPECT_EQ(published.Find("Look")->mouse, "drag the mouse");
+  EXPECT_EQ(published.Find("Nope"), nullptr);
 }
 
 TEST_F(InputBindingsTest, UnreadableFilesGiveTheDefaultsWithTheFileAndLine) {
