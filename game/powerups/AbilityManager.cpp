@@ -107,6 +107,7 @@ void AbilityManager::ChooseAbilityCard(int powerup) {
   if (powerup < 0 || powerup > 5) return;
   if (selectedPowerups.size() <= 1) selectedPowerups.push_back(static_cast<PowerupType>(powerup));
   AbilityCardBtnClick(static_cast<PowerupType>(powerup));
+  TutorialEventHandler::Raise(&TutorialEventHandler::EOnAbilityCardBtnClick);
 }
 
 void AbilityManager::RemoveOne(PowerupType powerup) {
