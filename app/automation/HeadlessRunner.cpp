@@ -11,6 +11,7 @@
 #include "engine/automation/RecorderSystem.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/InputSystem.h"
+#include "kit/browser/UrlOpener.h"
 
 namespace app {
 
@@ -104,6 +105,7 @@ static void PublishBindings(const AppOptions& o, engine::World& world) {
 }
 
 int RunHeadless(const AppOptions& o) {
+  kit::UrlOpener::browserAllowed = false;  // no desktop here: a pressed link only warns
   Script script;
   if (!o.script.empty()) {
     std::string error;

@@ -43,6 +43,10 @@ bool UrlOpener::Open(const std::string& url, engine::Log& log) const {
     log.Warning("Not opening '{}': only http and https addresses are opened", url);
     return false;
   }
+  if (!browserAllowed) {
+    log.Warning("Not opening {}: this run opens no browser (headless)", url);
+    return false;
+  }
   if (command.empty() || command.front().empty()) {
     log.Warning("No URL opener is set; open {} in a browser by hand", url);
     return false;

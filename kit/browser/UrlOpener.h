@@ -22,6 +22,10 @@ class UrlOpener {
   // background.
   bool waitForExit = false;
 
+  // Off for a whole run without a desktop (the headless runner): Open only warns then, so a
+  // script that presses the privacy button never starts a browser.
+  static inline bool browserAllowed = true;
+
   static bool IsOpenable(std::string_view url);
 
   // True when the opener was started (and, when waited for, exited with status 0). False

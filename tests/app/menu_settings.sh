@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main menu by keys from a fresh install: music switched off in the settings is saved; the
 # task track chosen and play pressed start level index 11; after a restart on the same data
-# directory the menu starts with music off and plays none.
+# directory the menu starts with music off and plays none, and its privacy button (a headless
+# run) only warns.
 # Usage: menu_settings.sh SKEETER_BINARY ASSETS_DIR
 set -euo pipefail
 skeeter=$1
@@ -35,4 +36,7 @@ run second "$here/scripts/menu-restart.txt"
 lines second menu started | grep -q '"music":false' || fail "after the restart the menu starts with music on"
 lines second menu started | grep -q '"effects":true' || fail "after the restart effects are off"
 if lines second sound play | grep -q '"channel":"BG"'; then fail "music played after the restart"; fi
+lines second ads closed | grep -q '"format":"appopen"' || fail "the returning player's app-open ad was not closed"
+lines second menu privacy-policy | grep -q '"opened":false,"url":"https://' || fail "the privacy policy was not pressed"
+lines second log warning | grep -q 'this run opens no browser' || fail "no warning that the headless run opens no browser"
 echo "menu settings: ok"

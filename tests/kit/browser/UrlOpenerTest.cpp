@@ -75,6 +75,16 @@ TEST_F(Opener, NoOpenerOrARefusedAddressIsAWarningAndNothingRuns) {
   EXPECT_FALSE(fs::exists(dir / "ran"));
 }
 
+TEST_F(Opener, ARunWithoutABrowserOnlyWarns) {
+  kit::UrlOpener::browserAllowed = false;
+  bool opened = opener.Open("https://skeeter.example/privacy", world.GetLog());
+  kit::UrlOpener::browserAllowed = true;
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(fs::exists(out)) << "the opener did not run";
+  EXPECT_TRUE(
+      log.Contains("Not opening https://skeeter.example/privacy: this run opens no browser"));
+}
+
 TEST_F(Opener, AnOpenerThatFailsIsReported) {
   opener.command = {"/bin/false"};
   EXPECT_FALSE(opener.Open("https://skeeter.example/privacy", world.GetLog()));
