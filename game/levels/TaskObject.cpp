@@ -1,6 +1,7 @@
 #include "game/levels/TaskObject.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/levels/LevelManager.h"
 
 namespace game {
@@ -22,7 +23,14 @@ void TaskObject::ToggleTrigger(bool status) {
 }
 
 void TaskObject::CompleteTask() {
-  if (auto* manager = LevelManager::Instance.Get()) manager->CompleteTask();
+  auto* manager = LevelManager::Instance.Get();
+  if (!manager) return;
+  // A later task's object (a pickable taken early) must not do the task that is current.
+  if (manager->GetCurrentTaskObject() != this) {
+    GetWorld().GetLog().Info("TaskObject '{}': not the current task; ignored", Name());
+    return;
+  }
+  manager->CompleteTask();
 }
 
 }  // namespace game

@@ -11,7 +11,8 @@ class GameObject;
 namespace game {
 
 // The object at which a task is done: a highlight while the task is current and the volume in
-// which it is done. Designers bind CompleteTask to the object's own events.
+// which it is done. Designers bind CompleteTask to the object's own events; it does the task
+// only while it is the current one.
 class TaskObject : public engine::Component {
   SKEETER_TYPE(TaskObject, engine::Component)
 

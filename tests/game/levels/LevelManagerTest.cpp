@@ -123,6 +123,23 @@ TEST_F(LevelFixture, ATaskLevelEndsOnlyAfterItsLastTaskAndIgnoresLaterCompletion
   EXPECT_TRUE(panels->delayedCompletions.empty());
 }
 
+// Designer events call a task object's CompleteTask: a later task's object (a pickable taken
+// before its turn) does not do the task that is current, its own turn does.
+TEST_F(LevelFixture, ATaskObjectCompletesOnlyItsOwnTaskWhenItIsCurrent) {
+  auto* m = Start({"TaskBox.json"}, 0);
+  auto& tasks = m->GetCurrentLevel()->LevelTasks;
+  game::TaskObject* cup = tasks[0].ObjectForTask.Get();
+  game::TaskObject* bag = tasks[1].ObjectForTask.Get();
+  bag->CompleteTask();
+  EXPECT_TRUE(panels->ticked.empty());
+  EXPECT_TRUE(cup->ParticleVFX->ActiveSelf()) << "the cup is still the task";
+  cup->CompleteTask();
+  cup->CompleteTask();  // its event again: now the bag's turn, left alone
+  EXPECT_EQ(panels->ticked, std::vector<int>{0});
+  bag->CompleteTask();
+  EXPECT_EQ(panels->ticked, (std::vector<int>{0, 1}));
+}
+
 TEST_F(LevelFixture, AMissingLevelIndexIsReportedAndNothingIsBuilt) {
   auto* m = Start({"SequenceBox.json"}, 3);
   EXPECT_EQ(m->GetCurrentLevel(), nullptr);
