@@ -10,6 +10,7 @@
 #include "app/ReadNumber.h"
 #include "app/input/InputBindings.h"
 #include "engine/core/FileReader.h"
+#include "engine/input/InputSystem.h"
 
 namespace app {
 
@@ -195,6 +196,7 @@ ScriptNames ScriptNames::ForGame(const std::filesystem::path& assetRoot) {
   for (const InputBindings::Button& b : InputBindings::Defaults().buttons) {
     (b.tap ? names.tapButtons : names.holdButtons).push_back(b.name);
   }
+  names.tapButtons.push_back(engine::InputSystem::kAnyButton);
   for (const InputBindings::Axis& a : InputBindings::Defaults().axes) names.axes.push_back(a.name);
   std::error_code ec;
   for (std::filesystem::directory_iterator it(assetRoot / "scenes", ec), end; !ec && it != end;

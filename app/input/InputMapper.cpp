@@ -64,6 +64,7 @@ void InputMapper::OnKey(const SDL_KeyboardEvent& e) {
   SDL_Keycode key = e.keysym.sym;
   if (down) {
     _keysDown.insert(key);
+    _input.TapButton(engine::InputSystem::kAnyButton);
   } else if (!_keysDown.erase(key)) {
     return;  // a release whose press we never saw (focus came back with the key held)
   }
@@ -71,6 +72,7 @@ void InputMapper::OnKey(const SDL_KeyboardEvent& e) {
 }
 
 void InputMapper::OnPadButton(int button, bool down) {
+  if (down) _input.TapButton(engine::InputSystem::kAnyButton);
   if (auto it = _padBindings.find(button); it != _padBindings.end()) Fire(it->second, down);
 }
 
@@ -135,6 +137,7 @@ void InputMapper::Handle(const SDL_Event& e) {
       OnPadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID) _input.TapButton(engine::InputSystem::kAnyButton);
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         PointerDown(kMousePointer, FromWindow(e.button.x, e.button.y), false);
       }
@@ -151,6 +154,7 @@ void InputMapper::Handle(const SDL_Event& e) {
       }
       break;
     case SDL_FINGERDOWN:
+      _input.TapButton(engine::InputSystem::kAnyButton);
       PointerDown(FingerPointer(e.tfinger.fingerId),
                   FromWindow(e.tfinger.x * _screen.x, e.tfinger.y * _screen.y), true);
       break;

@@ -19,7 +19,8 @@ SKEETER_REGISTER(CutscenePlayer) {
       .Field("animatorCues", &CutscenePlayer::animatorCues)
       .Method("Play", &CutscenePlayer::Play)
       .Method("Stop", &CutscenePlayer::Stop)
-      .Method("Pause", &CutscenePlayer::Pause);
+      .Method("Pause", &CutscenePlayer::Pause)
+      .Method("Skip", &CutscenePlayer::Skip);
 }
 
 double CutscenePlayer::Duration() const {
@@ -90,6 +91,7 @@ void CutscenePlayer::Play() {
     _switchable.push_back(CanSwitch(a));
   }
   _state = CutsceneState::Playing;
+  _skipped = false;
   _time = 0;
   _playFrame = GetWorld().GetTime().FrameCount();
   Evaluate(0, 0, true);
@@ -106,6 +108,26 @@ void CutscenePlayer::Stop() {
 
 void CutscenePlayer::Pause() {
   if (_state == CutsceneState::Playing) _state = CutsceneState::Paused;
+}
+
+void CutscenePlayer::Skip() {
+  if (_state == CutsceneState::Stopped) return;
+  _skipped = true;
+  onSkipped.Raise(*this);  // still at the moment it was skipped
+  if (_state == CutsceneState::Stopped) return;
+  _time = Duration();
+  ApplyTracks();
+  Stop();
+}
+
+WaitUntil CutscenePlayer::UntilEndOrSkip() {
+  World& world = GetWorld();
+  double end = world.GetTime().GameTime() + Duration();
+  Ref<CutscenePlayer> self(this);
+  return WaitUntil{[&world, end, self] {
+    // The slack of a routine's timed waits: sums of frame times fall a hair short.
+    return !self || self->Skipped() || world.GetTime().GameTime() + 1e-5 >= end;
+  }};
 }
 
 void CutscenePlayer::SetTime(double seconds) {

@@ -6,6 +6,7 @@
 #include "engine/core/CallList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "engine/cutscene/CutsceneTracks.h"
 
 namespace engine {
@@ -38,10 +39,16 @@ class CutscenePlayer : public Component {
 
   // Raised when playback stops: by Stop(), by reaching the end without wrapping, by disabling.
   Event<CutscenePlayer&> onStopped;
+  // Raised when Skip() cuts it short.
+  Event<CutscenePlayer&> onSkipped;
 
   void Play();
   void Stop();
   void Pause();
+  // Jumps to the end: tracks show the last moment (the calls in between are not made), then
+  // it stops as at its end. onSkipped comes first, while Time() still says where the skip
+  // fell. Nothing when stopped.
+  void Skip();
   // Jumps without passing cues in between; tracks show the new time at once.
   void SetTime(double seconds);
 
@@ -49,6 +56,11 @@ class CutscenePlayer : public Component {
   double Duration() const;
   CutsceneState State() const { return _state; }
   bool IsPlaying() const { return _state == CutsceneState::Playing; }
+  // Skipped since it last began to play.
+  bool Skipped() const { return _skipped; }
+  // For routines that run alongside: `Duration()` seconds of game time from now, or until the
+  // cut-scene is skipped or destroyed, whichever comes first.
+  WaitUntil UntilEndOrSkip();
 
   // The calls at this time of the timeline, a new cue when there is none yet; for run-time
   // listeners. The reference holds until the next cue is added.
@@ -79,6 +91,7 @@ class CutscenePlayer : public Component {
   CutsceneState _state = CutsceneState::Stopped;
   double _time = 0;
   int64_t _playFrame = -1;
+  bool _skipped = false;
   std::vector<Entry> _timeline;
   std::vector<char> _activeBefore;  // per activation track, for Revert
   std::vector<char> _switchable;    // per activation track: its object may be switched

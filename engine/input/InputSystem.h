@@ -26,6 +26,10 @@ struct InputEvent {
 // in which they arrive and are cleared at its end.
 class InputSystem : public WorldSystem {
  public:
+  // Tapped by the device mapper for every key, mouse button, pad button or touch that goes
+  // down, bound to a control or not ("press any key").
+  static constexpr const char* kAnyButton = "AnyButton";
+
   explicit InputSystem(World& world) : WorldSystem(world) {}
 
   // ---- Reading

@@ -389,7 +389,8 @@ engine::Routine LevelManager::EndingScene() {
   auto* cut = EndCutScene.Get();
   if (!cut) co_return;
   cut->GetGameObject().SetActive(true);
-  co_await engine::WaitSeconds{cut->Duration()};
+  // A skipped end scene ends the level at once, as it would have at its end.
+  co_await cut->UntilEndOrSkip();
   if (auto* still = EndCutScene.Get()) still->GetGameObject().SetActive(false);
   AskPanelsToComplete(0);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/levels/LevelManager.h"
 #include "game/services/EventManager.h"
+#include "game/startup/CutsceneLog.h"
 
 namespace game {
 
@@ -13,13 +14,20 @@ SKEETER_REGISTER(StartCinematic) {
 
 void StartCinematic::Start() {
   EventManager::SendDesignEvent("Gameplay", ":StartCinematic:Started");
+  if (auto* player = playableDirector.Get())
+    player->onSkipped.Add(this, &StartCinematic::OnSkipped);
+  LogCutscene(*this, "started", playableDirector.Get(), "intro");
   StartRoutine(&StartCinematic::ExitStartScene);
 }
 
+void StartCinematic::OnSkipped(engine::CutscenePlayer& player) {
+  LogCutscene(*this, "skipped", &player, "intro");
+}
+
 engine::Routine StartCinematic::ExitStartScene() {
-  double duration = playableDirector ? playableDirector->Duration() : 0;
-  co_await engine::WaitSeconds{duration};
+  if (auto* player = playableDirector.Get()) co_await player->UntilEndOrSkip();
   EventManager::SendDesignEvent("Gameplay", ":StartCinematic:Ended");
+  LogCutscene(*this, "ended", playableDirector.Get(), "intro");
   if (auto* manager = LevelManager::Instance.Get()) {
     manager->StartLevel();
   } else {

@@ -6,7 +6,8 @@
 
 namespace game {
 
-// The intro cut-scene: when it has played, the level starts and the intro goes away.
+// The intro cut-scene: when it has played (or the player skips it), the level starts and the
+// intro goes away.
 class StartCinematic : public engine::Component {
   SKEETER_TYPE(StartCinematic, engine::Component)
 
@@ -18,6 +19,9 @@ class StartCinematic : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  void OnSkipped(engine::CutscenePlayer& player);
 };
 
 }  // namespace game

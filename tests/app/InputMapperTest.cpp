@@ -142,4 +142,39 @@ TEST_F(InputMapperTest, ReleaseAllLetsGoOfEverythingHeld) {
   EXPECT_EQ(releases, 1) << "no second release";
 }
 
+// "Press any key": every key, mouse button, pad button or touch going down taps AnyButton,
+// bound or not; a key held down (its repeats) and anything coming up do not.
+TEST_F(InputMapperTest, EveryPressOfAnyDeviceTapsAnyButton) {
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+  SDL_Event right = Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  right.button.button = SDL_BUTTON_RIGHT;
+  SDL_Event repeat = Key(SDLK_F7, true);
+  repeat.key.repeat = 1;
+  SDL_Event padUp = pad;
+  padUp.type = SDL_CONTROLLERBUTTONUP;
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    bool taps;
+  };
+  const Case cases[] = {
+      {"an unbound key", Key(SDLK_F7, true), true},
+      {"a bound key", Key(SDLK_SPACE, true), true},
+      {"its repeat", repeat, false},
+      {"a key coming up", Key(SDLK_F7, false), false},
+      {"the right mouse button", right, true},
+      {"a pad button", pad, true},
+      {"a pad button coming up", padUp, false},
+      {"a touch", Finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mapper.Handle(c.event);
+    EXPECT_EQ(input.Tap(engine::InputSystem::kAnyButton), c.taps);
+    world.RunFrame(0.02);
+  }
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "engine/anim/AnimatorControllerBuilder.h"
 #include "engine/core/World.h"
+#include "engine/cutscene/CutsceneAim.h"
 #include "engine/cutscene/CutscenePlayer.h"
+#include "engine/cutscene/CutsceneSkipper.h"
+#include "engine/input/InputSystem.h"
 #include "support/LogCapture.h"
 
 using engine::CutscenePlayer;
@@ -259,4 +262,104 @@ TEST(CutscenePlayer, TrackOnItsOwnObjectIsRefused) {
 }
 
 }  // namespace
+
+// A skip shows the end at once and stops as at the end, with none of the calls in between;
+// its listeners hear where the play head stood.
+TEST(CutscenePlayer, SkipShowsTheEndWithoutTheCallsBetweenAndStopsOnce) {
+  std::vector<std::string> heard;  // outlives the scene, whose end stops the player again
+  Scene s;
+  s.player->duration = 4;
+  s.Bind(3.0f, "Cheer");
+  s.player->activationTracks.push_back({s.prop, 3.5f, 4.0f, PostPlayback::LeaveAsIs});
+  engine::TransformTrack track;
+  track.target = &s.prop->GetTransform();
+  track.keys = {{0, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}}, {4, {8, 0, 0}, {0, 0, 0}, {1, 1, 1}}};
+  s.player->transformTracks.push_back(track);
+  s.player->onSkipped.Add(
+      [&](CutscenePlayer& p) { heard.push_back("skipped@" + std::to_string(p.Time())); });
+  s.player->onStopped.Add([&](CutscenePlayer&) { heard.push_back("stopped"); });
+  s.player->Play();
+  s.Frames(4);  // 1 s
+  EXPECT_FALSE(s.player->Skipped());
+  s.player->Skip();
+  EXPECT_EQ(heard, (std::vector<std::string>{"skipped@1.000000", "stopped"}));
+  EXPECT_EQ(s.stopped, 1);
+  EXPECT_FALSE(s.player->IsPlaying());
+  EXPECT_TRUE(s.player->Skipped());
+  EXPECT_NEAR(s.prop->GetTransform().LocalPosition().x, 8.0f, 1e-5);
+  EXPECT_TRUE(s.prop->ActiveSelf()) << "the last moment's activation";
+  s.Frames(20);
+  EXPECT_TRUE(s.stage->calls.empty());
+  s.player->Skip();  // stopped: nothing
+  EXPECT_EQ(s.stopped, 1);
+  s.player->Play();
+  EXPECT_FALSE(s.player->Skipped()) << "a new play starts unskipped";
+}
+
+// A routine waiting on the cut-scene wakes at its end, or at once after a skip.
+TEST(CutscenePlayer, UntilEndOrSkipWakesAtTheEndOrAtTheSkip) {
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skipped" : "played out");
+    Scene s;
+    s.player->duration = 2;
+    s.player->Play();
+    double woke = -1;
+    auto wait = [](Scene& scene, double& at) -> engine::Routine {
+      co_await scene.player->UntilEndOrSkip();
+      at = scene.world.GetTime().GameTime();
+    };
+    s.player->StartRoutine(wait, s, woke);
+    s.Frames(2);  // 0.5 s
+    if (skip) s.player->Skip();
+    s.Frames(1);
+    EXPECT_EQ(woke >= 0, skip);
+    s.Frames(6);
+    EXPECT_NEAR(woke, skip ? 0.75 : 2.0, 1e-6);
+  }
+}
+
+TEST(CutsceneSkipper, AnyButtonSkipsWhatPlaysAndOtherTapsDoNot) {
+  Scene s;
+  s.player->duration = 3;
+  auto* skipper = s.host->AddComponent<engine::CutsceneSkipper>();
+  EXPECT_EQ(skipper->player.Get(), s.player) << "the player on its own object";
+  auto& input = s.world.GetSystem<engine::InputSystem>();
+  input.TapButton(engine::InputSystem::kAnyButton);
+  s.Frames(1);  // nothing plays yet: the tap is lost with its frame
+  s.player->Play();
+  input.TapButton("Pickup");
+  s.Frames(1);
+  EXPECT_TRUE(s.player->IsPlaying());
+  input.TapButton(engine::InputSystem::kAnyButton);
+  s.Frames(1);
+  EXPECT_FALSE(s.player->IsPlaying());
+  EXPECT_TRUE(s.player->Skipped());
+}
+
+TEST(CutsceneAim, FacesItsTargetAtOnceThenEasesRoundAsItMoves) {
+  Scene s;
+  s.prop->GetTransform().SetPosition({0, 0, 10});
+  auto* camera = s.world.CreateObject("Camera");
+  camera->SetActive(false);
+  auto* aim = camera->AddComponent<engine::CutsceneAim>();
+  aim->target = &s.prop->GetTransform();
+  aim->damping = 0.5f;
+  camera->SetActive(true);
+  EXPECT_NEAR(glm::dot(camera->GetTransform().Forward(), engine::kForward), 1, 1e-5f);
+  s.prop->GetTransform().SetPosition({10, 0, 0});
+  s.Frames(1, 0.1);
+  float partway = engine::Angle(camera->GetTransform().Forward(), engine::kRight);
+  EXPECT_GT(partway, 45.0f);
+  EXPECT_LT(partway, 89.0f);
+  s.Frames(40, 0.1);
+  EXPECT_NEAR(engine::Angle(camera->GetTransform().Forward(), engine::kRight), 0, 0.1f);
+  // Two in the picture: it looks half way between them.
+  auto* other = s.world.CreateObject("Other");
+  other->GetTransform().SetPosition({0, 0, 10});
+  aim->alsoTarget = &other->GetTransform();
+  aim->damping = 0;
+  s.Frames(1, 0.1);
+  EXPECT_NEAR(engine::Angle(camera->GetTransform().Forward(), {1, 0, 1}), 0, 0.01f);
+}
+
 }  // namespace cutscene_test

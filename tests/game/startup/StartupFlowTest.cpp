@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/automation/RecorderSystem.h"
 #include "engine/core/World.h"
+#include "engine/cutscene/CutscenePlayer.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -37,6 +40,10 @@ class StartupFlow : public ::testing::Test {
     assets->SetRoot(SKEETER_ASSETS_DIR);
     scenes = &world.GetSystem<engine::SceneManager>();
     game::EventManager::OnDesignEvent = [this](const std::string& e) { events.push_back(e); };
+    world.GetSystem<engine::RecorderSystem>().GetRecorder().AddSink(
+        [this](const engine::RecordedEvent& e) {
+          if (e.kind == "cutscene") cutscene.push_back(e.name + " " + e.args.value("kind", ""));
+        });
   }
   ~StartupFlow() override {
     game::EventManager::OnDesignEvent = nullptr;
@@ -75,6 +82,7 @@ class StartupFlow : public ::testing::Test {
   engine::AssetDatabase* assets = nullptr;
   engine::SceneManager* scenes = nullptr;
   std::vector<std::string> events;
+  std::vector<std::string> cutscene;
 };
 
 // The screen area an image item covers, fill included.
@@ -164,7 +172,9 @@ TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOn
   EXPECT_EQ(Count("Gameplay:StartCinematic:Started"), 1);
   EXPECT_EQ(Count("Gameplay:Level1:Started"), 0);
   EXPECT_FALSE(PreferenceManager::IsFirstTimeLevelPlaying());
-  Run(3.1);
+  // A key skips the rest (played out, it ends the same way: see below).
+  world.GetSystem<engine::InputSystem>().TapButton(engine::InputSystem::kAnyButton);
+  Run(0.1);
   EXPECT_EQ(Count("Gameplay:StartCinematic:Ended"), 1);
   EXPECT_EQ(Count("Gameplay:Level1:Started"), 1);
   EXPECT_EQ(world.Find("IntroCutScene"), nullptr);
@@ -187,6 +197,52 @@ TEST_F(StartupFlow, SplashToMenuToLoadingToGameplayWithTheIntroOnTheFirstEntryOn
     if (l.level == engine::LogLevel::Error && !adNotReady) ADD_FAILURE() << l.text;
   }
   EXPECT_EQ(OtherErrors(), 0) << log.lines.front().text;
+}
+
+// Skipped or played out, the intro ends the same way: the level starts once, the intro is
+// gone and will not come back; a skip only comes sooner.
+TEST_F(StartupFlow, ASkippedIntroGoesOnAsAPlayedOutOneWould) {
+  struct Outcome {
+    int ended, levelStarted;
+    bool introGone, firstTime;
+    std::vector<std::string> cutscene;
+    double endedAt;
+  };
+  auto play = [this](bool skip) {
+    PreferenceManager::SetIsFirstTimeLevelPlaying(true);
+    events.clear();
+    cutscene.clear();
+    scenes->LoadScene("Gameplay");
+    Run(2);
+    double endedAt = -1;
+    if (skip) world.GetSystem<engine::InputSystem>().TapButton(engine::InputSystem::kAnyButton);
+    for (double t = 0; t < 13 && endedAt < 0; t += 0.02) {
+      world.RunFrame(0.02);
+      if (Count("Gameplay:StartCinematic:Ended")) endedAt = world.GetTime().GameTime();
+    }
+    Run(13);  // past where the intro would have ended
+    return Outcome{Count("Gameplay:StartCinematic:Ended"),
+                   Count("Gameplay:Level1:Started"),
+                   world.Find("IntroCutScene") == nullptr,
+                   PreferenceManager::IsFirstTimeLevelPlaying(),
+                   cutscene,
+                   endedAt};
+  };
+  world.CreateObject("GameManager")->AddComponent<game::GameManager>();
+  Outcome played = play(false);
+  double start = world.GetTime().GameTime();
+  Outcome skipped = play(true);
+  for (const Outcome* o : {&played, &skipped}) {
+    EXPECT_EQ(o->ended, 1);
+    EXPECT_EQ(o->levelStarted, 1);
+    EXPECT_TRUE(o->introGone);
+    EXPECT_FALSE(o->firstTime);
+  }
+  EXPECT_EQ(played.cutscene, (std::vector<std::string>{"started intro", "ended intro"}));
+  EXPECT_EQ(skipped.cutscene,
+            (std::vector<std::string>{"started intro", "skipped intro", "ended intro"}));
+  EXPECT_LT(skipped.endedAt - start, 2.2) << "the level starts right after the skip";
+  EXPECT_EQ(OtherErrors(), 0) << log.Text(engine::LogLevel::Error);
 }
 
 TEST_F(StartupFlow, TheHubOfAReloadedGameplaySceneTakesOver) {
