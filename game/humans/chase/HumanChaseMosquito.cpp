@@ -1,6 +1,8 @@
 #include "game/humans/chase/HumanChaseMosquito.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +41,7 @@ void HumanChaseMosquito::PlaySound(SoundsSO::Clip SoundsSO::*clip) {
 }
 
 void HumanChaseMosquito::Awake() {
+  _random.Seed(std::hash<std::string>{}(GetGameObject().Name()));
   _animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
   SetNextFallTime();
 }
@@ -80,7 +83,7 @@ void HumanChaseMosquito::MoveHuman() {
 }
 
 void HumanChaseMosquito::SwatRandomly() {
-  float threshold = GetWorld().GetRandom().Range(kMinSwatInterval, kMaxSwatInterval);
+  float threshold = _random.Range(kMinSwatInterval, kMaxSwatInterval);
   if (_currentTimeForSwat > threshold) {
     _currentTimeForSwat = 0;
     SetTrigger("Smack");
@@ -104,7 +107,7 @@ void HumanChaseMosquito::Smack() {
     engine::Instantiate(*SmackVFX.Get(), target->Position(), target->Rotation());
   std::string emoji;
   if (!Emojis.empty()) {
-    int index = GetWorld().GetRandom().Range(0, static_cast<int>(Emojis.size()));
+    int index = _random.Range(0, static_cast<int>(Emojis.size()));
     if (auto* shown = Emojis[static_cast<size_t>(index)].Get()) {
       shown->SetActive(true);
       emoji = shown->Name();

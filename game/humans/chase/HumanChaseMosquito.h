@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Template.h"
 #include "game/sound/SoundsSO.h"
@@ -58,6 +59,9 @@ class HumanChaseMosquito : public engine::Component {
   void ResetTrigger(const char* name);
   void LieOnTheFloor(float deltaTime);
 
+  // Its own draws: a staged chase plays the same each time, and the rest of the scene's
+  // random choices do not shift with the frames it has run.
+  engine::Random _random;
   engine::Ref<engine::Animator> _animator;
   float _currentTimeForSwat = 0;
   bool _isFallen = false;
