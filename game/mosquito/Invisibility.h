@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,7 +18,10 @@ namespace game {
 
 // The invisible mosquito, switched by enabling the component: its materials turn see-through
 // and it moves to the layer "Water", out of the humans' sight; disabling brings back the
-// materials and the layer "Animal". Starts disabled in the scene.
+// materials and the layer "Animal". Starts disabled in the scene. The renderers below it that
+// draw a listed material change their own copy of it (so other mosquitoes drawn with the same
+// material, and the copies a skin or the filling abdomen already use, go along as they
+// should); a listed material that nothing below draws changes itself.
 class Invisibility : public engine::Component {
   SKEETER_TYPE(Invisibility, engine::Component)
 
@@ -38,9 +42,11 @@ class Invisibility : public engine::Component {
 
  private:
   void SetLayer(const char* layer);
+  std::vector<engine::Material*> Looks();
 
   bool _invisible = false;
-  std::vector<float> _orgAlpha;
+  // Each changed material's alpha before; keys only, never read through.
+  std::vector<std::pair<const engine::Material*, float>> _orgAlpha;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/mosquito/Invisibility.h"
 #include "kit/outline/Outline.h"
@@ -67,6 +68,23 @@ TEST_F(Invisible, AMissingMaterialOrEffectIsSkipped) {
   EXPECT_EQ(wings.shader, ShaderKind::Transparent);
   look->SetEnabled(false);
   EXPECT_EQ(wings.shader, ShaderKind::Lit);
+}
+
+TEST_F(Invisible, TheMosquitosRenderersChangeTheirOwnCopiesAndOthersKeepTheirLooks) {
+  auto* drawn =
+      world.CreateObject("Body", &mosquito->GetTransform())->AddComponent<engine::MeshRenderer>();
+  drawn->materials = {&body};
+  auto* other = world.CreateObject("OtherMosquito")->AddComponent<engine::MeshRenderer>();
+  other->materials = {&body};
+  look->SetEnabled(true);
+  EXPECT_EQ(drawn->MaterialAt(0)->shader, ShaderKind::Transparent);
+  EXPECT_FLOAT_EQ(drawn->MaterialAt(0)->color.a, look->InvisibleAlpha);
+  EXPECT_EQ(body.shader, ShaderKind::Lit) << "the shared material stays as it is";
+  EXPECT_EQ(other->MaterialAt(0), &body);
+  EXPECT_EQ(wings.shader, ShaderKind::Transparent) << "drawn by nothing below: changed itself";
+  look->SetEnabled(false);
+  EXPECT_EQ(drawn->MaterialAt(0)->shader, ShaderKind::Lit);
+  EXPECT_EQ(drawn->MaterialAt(0)->color.a, 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "game/core/PreferenceManager.h"
+#include "game/mosquito/Invisibility.h"
 #include "game/ui/skins/MosquitoSkinData.h"
 #include "game/ui/skins/SkinsHandler.h"
 #include "game/ui/skins/SkinsPanel.h"
@@ -136,6 +137,13 @@ TEST_F(SkinsData, TheSavedSkinDressesThePlayersMosquitoAndNoOtherInTheLevel) {
   const engine::Material* body = Body(*handler->model);
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->mainTexture, "ui/body_Cowboy@2x.png");
+  // Turning invisible fades the skinned body too (the copy the skin painted).
+  auto* invisible = mosquito->GetComponent<game::Invisibility>();
+  ASSERT_NE(invisible, nullptr);
+  invisible->SetEnabled(true);
+  EXPECT_EQ(Body(*handler->model)->shader, engine::ShaderKind::Transparent);
+  EXPECT_EQ(Body(*handler->model)->mainTexture, "ui/body_Cowboy@2x.png");
+  invisible->SetEnabled(false);
 
   // Another mosquito drawn with the same model keeps the plain body.
   engine::GameObject* other = Place("models/Mosquito.glb");
