@@ -69,7 +69,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   AddNumber(cli, "--level", o.level, 0, L::kMaxLevel,
             "Save level index N (from 0) as the current level before the first scene loads, "
             "as a returning player at that level has it (intro seen)");
-  AddPath(cli, "--scene", o.scene, "Load this scene file and run it");
+  AddPath(cli, "--scene", o.scene,
+          "Load this scene file and run it (demo: the demo room; none: the game from its "
+          "splash)");
   AddPath(cli, "--script", o.script, "Play this script of timed input (with --headless)");
   AddPath(cli, "--log", o.log, "Write the runner's JSON lines here (default: stdout)");
   cli.add_flag("--fail-on-error", o.failOnError, "Headless: exit 3 when any error line was logged");

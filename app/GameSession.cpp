@@ -91,15 +91,17 @@ void GameSession::WireRecorder() {
 }
 
 std::shared_ptr<engine::SceneLoadOperation> GameSession::LoadContent(const AppOptions& o,
-                                                                     bool demoWhenEmpty) {
-  if (!o.scene.empty()) {
-    auto& assets = _world->GetSystem<engine::AssetDatabase>();
-    _initialLoad = _world->GetSystem<engine::SceneManager>().LoadSceneFile(
-        ResolveSceneFile(o.scene, assets.Root()));
-    return _initialLoad;
+                                                                     bool gameWhenEmpty) {
+  if (o.scene == kDemoScene) {
+    BuildDemoScene(*_world);
+    return nullptr;
   }
-  if (demoWhenEmpty) BuildDemoScene(*_world);
-  return nullptr;
+  std::string scene = o.scene.empty() && gameWhenEmpty ? kGameStartScene : o.scene;
+  if (scene.empty()) return nullptr;
+  auto& assets = _world->GetSystem<engine::AssetDatabase>();
+  _initialLoad = _world->GetSystem<engine::SceneManager>().LoadSceneFile(
+      ResolveSceneFile(scene, assets.Root()));
+  return _initialLoad;
 }
 
 int GameSession::SceneStatus(const engine::SceneLoadOperation& load, const std::string& scene) {

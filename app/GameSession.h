@@ -32,10 +32,12 @@ class GameSession {
   engine::PreferenceStore& Preferences() { return *_prefs; }
   engine::Recorder& Recorder();
 
-  // The game's content; today the demo scene, or the scene file of --scene (its load, to
-  // check once it has run; null for the demo or nothing).
+  // The game's content: the scene of --scene, the demo room for "--scene demo", and with no
+  // scene the game itself from its splash when `gameWhenEmpty` (the window) or nothing (the
+  // headless runner, whose scripts load what they need). The scene's load, to check once it
+  // has run; null for the demo or nothing.
   std::shared_ptr<engine::SceneLoadOperation> LoadContent(const AppOptions& options,
-                                                          bool demoWhenEmpty);
+                                                          bool gameWhenEmpty);
   // After a --scene run: 0 when the scene loaded cleanly, 1 when it did not load, 2 when it
   // or a file loaded later in the run had data errors (each logged; the summary blames the
   // scene file only for its own).
@@ -51,6 +53,10 @@ class GameSession {
   std::shared_ptr<engine::SceneLoadOperation> _initialLoad;
   std::optional<int> _errorsAtInitialLoad;  // data errors once the --scene file was built
 };
+
+// What --scene names for the demo room built in code, and the scene the game starts from.
+inline constexpr const char* kDemoScene = "demo";
+inline constexpr const char* kGameStartScene = "scenes/Splash.json";
 
 // The scene file a command line names: as given, or under the asset root.
 std::filesystem::path ResolveSceneFile(const std::string& scene, const std::filesystem::path& root);

@@ -68,7 +68,7 @@ class WindowedGame {
     _world.GetSystem<engine::HapticsSystem>().SetBackend(
         std::make_unique<SdlHapticsBackend>(_pads));
     if (o.view.empty()) {
-      _session.LoadContent(o, /*demoWhenEmpty=*/true);
+      _session.LoadContent(o, /*gameWhenEmpty=*/true);
     } else {
       BuildModelViewer(_world, o.view, o.clip);
     }

@@ -132,7 +132,7 @@ int RunHeadless(const AppOptions& o) {
     std::fprintf(stderr, "error: cannot write the log file %s\n", o.log.c_str());
     return kLogNotWritten;
   }
-  auto load = session.LoadContent(o, /*demoWhenEmpty=*/false);
+  auto load = session.LoadContent(o, /*gameWhenEmpty=*/false);
   RunFrames(o, script, session);
   world.GetLog().Info("Ran {} frames, {:.2f} s of game time", world.GetTime().FrameCount(),
                       world.GetTime().GameTime());

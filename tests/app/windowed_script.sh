@@ -10,7 +10,7 @@ printf 'wait 2\nscreenshot %s/first.png\nwait 40\nscreenshot %s/later.png\nwait 
 # Mesa unloads with the window at exit and keeps a few bytes of its own then, which a leak
 # check cannot tell from ours; the tests that share one window keep the check on.
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_VIDEODRIVER=offscreen \
-  timeout 120 "$skeeter" --width 320 --height 180 --no-vsync --data-dir "$dir/data" \
+  timeout 120 "$skeeter" --scene demo --width 320 --height 180 --no-vsync --data-dir "$dir/data" \
   --script "$dir/shots.txt" >"$dir/out.txt" 2>&1 ||
   { echo "FAIL: the run exited with $?"; tail -5 "$dir/out.txt"; exit 1; }
 for shot in first later; do
