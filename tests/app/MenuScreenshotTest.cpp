@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/PreferenceManager.h"
+#include "game/ui/menu/MainMenuHandler.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -117,6 +118,13 @@ TEST_F(MenuShots, TheMenuAndItsSettingsAtBothSizes) {
     EXPECT_TRUE(Cream(MeanIn(s, 0.30, 0.28, 0.34, 0.32))) << s.width;
     EXPECT_FALSE(Green(MeanIn(s, 0.47, 0.76, 0.53, 0.80))) << s.width;
   }
+  // With no opener the privacy policy's address shows in a toast.
+  auto* menu = world.Find("MainMenu")->GetComponent<game::MainMenuHandler>();
+  menu->opener.command = {"skeeter-no-such-url-opener"};
+  menu->PrivacyPolicyBtnClick();
+  Run(0.2);
+  Shoot("menu-privacy");
+  EXPECT_TRUE(log.Contains("No URL opener 'skeeter-no-such-url-opener'"));
 }
 
 }  // namespace

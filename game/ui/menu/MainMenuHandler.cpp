@@ -18,6 +18,7 @@
 #include "game/sound/SoundsSO.h"
 #include "game/ui/ResourceManager.h"
 #include "game/ui/panels/PanelAds.h"
+#include "kit/toast/Toast.h"
 
 #ifndef SKEETER_VERSION
 #define SKEETER_VERSION "dev"
@@ -255,6 +256,8 @@ void MainMenuHandler::PrivacyPolicyBtnClick() {
     GetWorld().GetLog().Warning("MainMenuHandler: no privacy-policy address is set");
   } else {
     opened = opener.Open(url, GetWorld().GetLog());
+    // Without a browser the player still gets the address, on screen.
+    if (!opened) GetWorld().GetSystem<kit::Toast>().Show("Privacy policy: " + url, 5);
   }
   PlayClick();
   EventManager::SendDesignEvent(kMenu, ":Settings: PrivacyPolicyTap");

@@ -22,6 +22,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundsSO.h"
 #include "game/ui/menu/MainMenuHandler.h"
+#include "kit/toast/Toast.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -239,11 +240,15 @@ TEST_F(Menu, ThePrivacyPolicyOpensTheSetAddressAndSkipsTheNextAppOpenAd) {
   EXPECT_TRUE(game::Constants::PrivacyPolicyClicked);
   EXPECT_TRUE(run->Sent("MainMenu:Settings: PrivacyPolicyTap"));
   EXPECT_EQ(run->menuLog.back()["args"]["opened"], true);
+  EXPECT_FALSE(run->world.GetSystem<kit::Toast>().IsShowing());
 
   M().opener.command = {"skeeter-no-such-url-opener"};
   M().PrivacyPolicyBtnClick();
   EXPECT_TRUE(run->t.log.Contains("No URL opener 'skeeter-no-such-url-opener'"));
   EXPECT_EQ(run->menuLog.back()["args"]["opened"], false);
+  kit::Toast& toast = run->world.GetSystem<kit::Toast>();
+  EXPECT_TRUE(toast.IsShowing()) << "the address is shown when it cannot be opened";
+  EXPECT_EQ(toast.Message(), "Privacy policy: " + settings.privacyPolicyUrl);
   fs::remove_all(dir);
 }
 
