@@ -103,7 +103,8 @@ ROUTES = {
              fly((0.6, 1.3, -2.6), quick=True),
              fly((3.5, 1.95, -2.6)),
              fly((5.9, 0.82, -2.45), REACH, "pickable in-reach", PICK),
-             fly((4.95, 0.95, -2.7), ZONE, "fillzone entered", FILLED),
+             fly((4.95, 0.95, -2.7), ZONE, "fillzone entered",
+                 FILLED + ["wait-for cutscene started 300", "wait 60", "tap AnyButton"]),
          ]),
     13: ("Under the bathroom fan to the duck on the toilet lid, out through the hall and into\n"
          "# the child's room to the toy box.",
@@ -125,6 +126,18 @@ ROUTES = {
              fly((-1.6, 0.55, -3.9)),
              fly((-0.45, 0.55, -0.9), ZONE, "fillzone entered", FILLED),
          ]),
+    15: ("Up to the husband's nightstand for his glasses, short of the cup behind them; out\n"
+         "# through the hall and low under the foot of the child's bed.",
+         (-2.75, 0.55, 0.6), 0.0, [
+             fly((-2.75, 0.55, 3.2)),
+             fly((-3.05, 0.5, 4.55), REACH, "pickable in-reach", PICK),
+             fly((-2.75, 0.55, 3.0)),
+             fly((-2.75, 0.55, 0.8)),
+             fly((2.75, 0.55, 0.8)),
+             fly((2.75, 0.55, 2.6)),
+             fly((5.6, 0.16, 3.25)),
+             fly((6.4, 0.16, 3.25), ZONE, "fillzone entered", FILLED),
+         ]),
 }
 
 
@@ -136,7 +149,8 @@ def main():
                  "wait-for hub EOnLevelInitialized 600",
                  "wait 125"]  # the mosquito takes off 2 s after the level starts
         lines += script(start, yaw, legs)
-        lines += ["wait-for level completion-asked 300", "wait-for panels shown 300"]
+        # The end scene plays for 6 s (unless the route skips it) before the level completes.
+        lines += ["wait-for level completed 900", "wait-for panels shown 300"]
         with open(os.path.join(here, f"{index}.txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
 
