@@ -3,9 +3,11 @@
 #include "TutorialFixture.h"
 #include "engine/data/Instantiate.h"
 #include "engine/input/ControlBindings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/tutorial/TutorialCheckPointsTrigger.h"
+#include "game/tutorial/TutorialControls.h"
 #include "game/tutorial/TutorialStatusHandler.h"
 #include "game/tutorial/TutorialStepList.h"
 
@@ -143,4 +145,30 @@ TEST(TutorialStatusHandler, SwitchesBothListsSkippingEmptyEntries) {
   handler->DisableTutorial();
   EXPECT_FALSE(tutorialOnly->ActiveSelf());
   EXPECT_TRUE(other->ActiveSelf());
+}
+
+TEST(TutorialControls, TheControlsRaiseTheirEventsOnlyWhileUsed) {
+  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
+  auto* hub = world.CreateObject("Hub")->AddComponent<game::TutorialEventHandler>();
+  world.CreateObject("Controls")->AddComponent<game::TutorialControls>();
+  int moved = 0, looked = 0, flew = 0, sprinted = 0;
+  hub->EOnJoystickMoved.Add([&] { ++moved; });
+  hub->EOnCameraMoved.Add([&] { ++looked; });
+  hub->EOnFlyButtonPressed.Add([&] { ++flew; });
+  hub->EOnSprintButtonPressed.Add([&] { ++sprinted; });
+  auto& input = world.GetSystem<engine::InputSystem>();
+  world.RunFrame(0.02);
+  EXPECT_EQ(moved + looked + flew + sprinted, 0) << "nothing used, nothing raised";
+  input.SetAxis("Move", {0, 1});
+  input.PressButton("Sprint");
+  input.TapButton("Land");
+  world.RunFrame(0.02);
+  world.RunFrame(0.02);  // the stick still pushed, the sprint still held
+  EXPECT_EQ(moved, 2);
+  EXPECT_EQ(looked, 0);
+  EXPECT_EQ(flew, 1);
+  EXPECT_EQ(sprinted, 1) << "a held button is pressed once";
+  input.SetAxis("Look", {0.5f, 0});
+  world.RunFrame(0.02);
+  EXPECT_EQ(looked, 1);
 }
