@@ -85,10 +85,12 @@ void InputMapper::OnPadTriggers() {
   }
   if ((left > kTriggerThreshold) != _leftTriggerDown) {
     _leftTriggerDown = !_leftTriggerDown;
+    if (_leftTriggerDown) _input.TapButton(engine::InputSystem::kAnyButton);
     Fire(_leftTrigger, _leftTriggerDown);
   }
   if ((right > kTriggerThreshold) != _rightTriggerDown) {
     _rightTriggerDown = !_rightTriggerDown;
+    if (_rightTriggerDown) _input.TapButton(engine::InputSystem::kAnyButton);
     Fire(_rightTrigger, _rightTriggerDown);
   }
 }
