@@ -28,19 +28,29 @@ for o in json.loads(text)["objects"]:
 PY
 )
 
-# The bot with a screenshot after its first wait at the start and after it settles on a
-# human (screenshots take no frames, so the bot plays as it does alone).
+# The bot with a screenshot where it first moves (the mosquito at its start) and mid-play: as
+# it settles on a human when it lands on one, else halfway through the script (screenshots
+# take no frames, so the bot plays as it does alone).
 shot_script() {
   local index=$1
   local start=$out/level$(printf %02d "$index")-start.png
   local mid=$out/level$(printf %02d "$index")-mid.png bot=$here/$index.txt
   if [ -f "$bot" ]; then
     awk -v start="$start" -v mid="$mid" '
+      /^axis / && !s { print "screenshot " start; s = 1 }
       { print }
-      /^wait 130$/ && !s { print "screenshot " start; s = 1 }
-      /^wait-for mosquito landed/ { landed = 1; next }
-      landed && /^wait [0-9]+$/ && !m { print "screenshot " mid; m = 1 }
-      END { print "wait 2" }' "$bot"
+      /^wait-for mosquito landed/ && !m { landed = 1; next }
+      landed && /^wait [0-9]+$/ && !m { print "screenshot " mid; m = 1; exit }
+      END { print "wait 2" }' "$bot" >"$work/shots.awk.out"
+    # Without a landing, the mid-play picture comes halfway through the bot. The run ends
+    # with the picture.
+    if ! grep -q "screenshot $mid" "$work/shots.awk.out"; then
+      awk -v mid="$mid" -v half="$(($(wc -l <"$bot") / 2))" \
+        '{ print } NR == half { print "screenshot " mid; print "wait 2"; exit }' \
+        "$work/shots.awk.out"
+    else
+      cat "$work/shots.awk.out"
+    fi
   else
     # No bot yet: fly ahead for half a second and look again four seconds later.
     printf 'wait-for hub EOnLevelInitialized 600\nwait 130\nscreenshot %s\naxis Move 0 1\nwait 30\naxis Move 0 0\nwait 240\nscreenshot %s\nwait 2\n' \
@@ -77,6 +87,6 @@ if [ -n "$sheet" ]; then
     done
   done
   montage "${args[@]}" -tile 6x -geometry 256x144+3+3 -background '#1e1a26' -fill white \
-    -font "$assets/fonts/Quicksand-Bold.ttf" -pointsize 13 -colors 256 "$sheet"
+    -font "$assets/fonts/Quicksand-Bold.ttf" -pointsize 13 -depth 8 -colors 256 "png8:$sheet"
 fi
 echo "level shots: ok ($count levels)"
