@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "OffscreenGl.h"
+#include "ScreenshotFixture.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Screenshot.h"
 #include "engine/core/World.h"
@@ -23,78 +23,24 @@
 
 namespace {
 
-struct Size {
-  int w, h;
-};
-constexpr Size kSizes[] = {{1280, 720}, {640, 360}};
-
-// Mean colour of a box given in fractions of the picture (x0, y0 from the top-left).
-struct Rgb {
-  double r = 0, g = 0, b = 0;
-};
-Rgb MeanIn(const app::Snapshot& s, double x0, double y0, double x1, double y1) {
-  Rgb m;
-  int n = 0;
-  for (int y = static_cast<int>(y0 * s.height); y < static_cast<int>(y1 * s.height); ++y) {
-    for (int x = static_cast<int>(x0 * s.width); x < static_cast<int>(x1 * s.width); ++x) {
-      const uint8_t* p = s.At(x, y);
-      m.r += p[0];
-      m.g += p[1];
-      m.b += p[2];
-      ++n;
-    }
-  }
-  if (n > 0) m = {m.r / n, m.g / n, m.b / n};
-  return m;
-}
+using namespace screenshot_test;
 
 // The mosquito's level as a player sees it: the HUD in flight and while sucking, then each
 // result panel and the pause panel, at the reference size and at half of it. Pictures go
 // to build/.../hud-shots/<what>-<w>x<h>.png.
-class HudShots : public ::testing::Test {
+class HudShots : public ScreenshotFixture {
  protected:
   void SetUp() override {
-    gl = &OffscreenGl::Shared(1280, 720);
-    if (!gl->window) GTEST_SKIP() << "no OpenGL context: " << gl->error;
-    game::PreferenceManager::UseStore(&store);
+    ScreenshotFixture::SetUp();
+    if (IsSkipped()) return;
     game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);  // no intro
-    world.GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
-    auto& assets = world.GetSystem<engine::RenderSystem>().Assets();
-    assets.SetRoot(SKEETER_ASSETS_DIR);
-    assets.SetDefaultFontPath(SKEETER_DEFAULT_FONT);
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(1280, 720);
     world.GetSystem<engine::SceneManager>().LoadScene("MosquitoLevel");
     Run(3);  // the level starts, the joystick grows in, the mosquito takes off
-    renderer = std::make_unique<app::GlRenderer>(world, SKEETER_SHADER_DIR);
-    dir = std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "hud-shots";
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { game::PreferenceManager::UseStore(nullptr); }
-
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) world.RunFrame(1.0 / 60);
-  }
-
-  app::Snapshot Draw(Size size) {
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(size.w, size.h);
-    world.RunFrame(1.0 / 60);
-    renderer->Draw(size.w, size.h);
-    return app::Screenshot::Read(size.w, size.h);
+    StartDrawing("hud-shots");
   }
 
   // Both sizes drawn and saved; returns the reference-size picture.
-  app::Snapshot Shoot(const std::string& what) {
-    app::Snapshot first;
-    for (Size size : kSizes) {
-      app::Snapshot s = Draw(size);
-      std::string error;
-      std::string file = what + "-" + std::to_string(size.w) + "x" + std::to_string(size.h);
-      EXPECT_TRUE(app::Screenshot::WritePng(s, (dir / (file + ".png")).string(), error)) << error;
-      if (first.width == 0) first = s;
-    }
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(1280, 720);
-    return first;
-  }
+  app::Snapshot ShootFirst(const std::string& what) { return Shoot(what).front(); }
 
   // Ready for the next panel: the level in play again with no panel up.
   void Reset(engine::GameObject* panel) {
@@ -102,21 +48,7 @@ class HudShots : public ::testing::Test {
     if (auto* game = game::GameManager::Instance.Get()) game->IsLvlCompleteOrFail = false;
     world.GetTime().SetTimeScale(1);
   }
-
-  OffscreenGl* gl = nullptr;
-  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
-  engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
-  testing_support::LogCapture log{world.GetLog()};
-  std::unique_ptr<app::GlRenderer> renderer;
-  std::filesystem::path dir;
 };
-
-bool Reddish(Rgb c) {
-  return c.r > 120 && c.r > 1.6 * c.g && c.r > 1.6 * c.b;
-}
-bool Cream(Rgb c) {
-  return c.r > 215 && c.g > 200 && c.b > 175;
-}
 
 TEST_F(HudShots, TheHudInFlightAndWhileSuckingAndEveryPanel) {
   ASSERT_EQ(log.Count(engine::LogLevel::Error), 0) << log.lines.front().text;
@@ -124,7 +56,7 @@ TEST_F(HudShots, TheHudInFlightAndWhileSuckingAndEveryPanel) {
   game::MosquitoUIController* hud = world.FindObjectsOfType<game::MosquitoUIController>().at(0);
   ASSERT_TRUE(ui);
 
-  app::Snapshot flight = Shoot("hud-flight");
+  app::Snapshot flight = ShootFirst("hud-flight");
   // The blood bar's trough sits top centre, dark, with nothing drunk yet.
   Rgb trough = MeanIn(flight, 0.46, 0.045, 0.56, 0.08);
   EXPECT_LT(trough.r + trough.g + trough.b, 3 * 110.0);
@@ -139,7 +71,7 @@ TEST_F(HudShots, TheHudInFlightAndWhileSuckingAndEveryPanel) {
   input->OnBloodSuckButtonDown();
   hud->ShowDangerIncomingImages(3, {});
   Run(1.4);
-  app::Snapshot sucking = Shoot("hud-sucking");
+  app::Snapshot sucking = ShootFirst("hud-sucking");
   // Blood has come into the bar, and the danger warning reddens the screen's edges: the
   // same frame without it is less red there.
   EXPECT_TRUE(Reddish(MeanIn(sucking, 0.36, 0.045, 0.40, 0.08)));
@@ -152,28 +84,28 @@ TEST_F(HudShots, TheHudInFlightAndWhileSuckingAndEveryPanel) {
 
   ui->LevelComplete();
   Run(5);
-  app::Snapshot complete = Shoot("panel-complete");
+  app::Snapshot complete = ShootFirst("panel-complete");
   EXPECT_TRUE(Cream(MeanIn(complete, 0.258, 0.45, 0.281, 0.55)));
   EXPECT_EQ(ui->WinCoinsText->text, "100");
   Reset(ui->CompletePanel.Get());
 
   ui->LevelFail(0.1f);
   Run(1);
-  app::Snapshot fail = Shoot("panel-fail");
+  app::Snapshot fail = ShootFirst("panel-fail");
   EXPECT_TRUE(ui->FailPanel->ActiveSelf());
   EXPECT_TRUE(Cream(MeanIn(fail, 0.305, 0.45, 0.328, 0.55)));
   Reset(ui->FailPanel.Get());
 
   game::GameEventHandler::Instance->TimerEnded();
   Run(0.5);
-  app::Snapshot timeout = Shoot("panel-timeout");
+  app::Snapshot timeout = ShootFirst("panel-timeout");
   EXPECT_TRUE(ui->TimeOutPanel->ActiveSelf());
   EXPECT_TRUE(Cream(MeanIn(timeout, 0.305, 0.45, 0.328, 0.55)));
   Reset(ui->TimeOutPanel.Get());
 
   ui->OpenPausePanel(true);
   Run(0.5);
-  app::Snapshot pause = Shoot("panel-pause");
+  app::Snapshot pause = ShootFirst("panel-pause");
   EXPECT_TRUE(Cream(MeanIn(pause, 0.32, 0.45, 0.344, 0.55)));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "OffscreenGl.h"
+#include "ScreenshotFixture.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Screenshot.h"
 #include "engine/core/GameObject.h"
@@ -19,87 +19,19 @@
 
 namespace {
 
-struct Size {
-  int w, h;
-};
-constexpr Size kSizes[] = {{1280, 720}, {640, 360}};
-
-struct Rgb {
-  double r = 0, g = 0, b = 0;
-};
-// Mean colour of a box given in fractions of the picture (x0, y0 from the top-left).
-Rgb MeanIn(const app::Snapshot& s, double x0, double y0, double x1, double y1) {
-  Rgb m;
-  int n = 0;
-  for (int y = static_cast<int>(y0 * s.height); y < static_cast<int>(y1 * s.height); ++y) {
-    for (int x = static_cast<int>(x0 * s.width); x < static_cast<int>(x1 * s.width); ++x) {
-      const uint8_t* p = s.At(x, y);
-      m.r += p[0];
-      m.g += p[1];
-      m.b += p[2];
-      ++n;
-    }
-  }
-  if (n > 0) m = {m.r / n, m.g / n, m.b / n};
-  return m;
-}
-bool Green(Rgb c) {
-  return c.g > 140 && c.g > 1.3 * c.r && c.g > 1.3 * c.b;
-}
-bool Cream(Rgb c) {
-  return c.r > 215 && c.g > 200 && c.b > 175;
-}
+using namespace screenshot_test;
 
 // The main menu as a player sees it, and with its settings open, at the reference size and
 // at half of it. Pictures go to build/.../menu-shots/<what>-<w>x<h>.png.
-class MenuShots : public ::testing::Test {
+class MenuShots : public ScreenshotFixture {
  protected:
   void SetUp() override {
-    gl = &OffscreenGl::Shared(1280, 720);
-    if (!gl->window) GTEST_SKIP() << "no OpenGL context: " << gl->error;
-    game::PreferenceManager::UseStore(&store);
-    world.GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
-    auto& assets = world.GetSystem<engine::RenderSystem>().Assets();
-    assets.SetRoot(SKEETER_ASSETS_DIR);
-    assets.SetDefaultFontPath(SKEETER_DEFAULT_FONT);
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(1280, 720);
+    ScreenshotFixture::SetUp();
+    if (IsSkipped()) return;
     world.GetSystem<engine::SceneManager>().LoadScene("MainMenu");
     Run(1.5);  // the mosquito flies off towards its first waypoint, the camera after it
-    renderer = std::make_unique<app::GlRenderer>(world, SKEETER_SHADER_DIR);
-    dir = std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "menu-shots";
-    std::filesystem::create_directories(dir);
+    StartDrawing("menu-shots");
   }
-  void TearDown() override { game::PreferenceManager::UseStore(nullptr); }
-
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) world.RunFrame(1.0 / 60);
-  }
-  app::Snapshot Draw(Size size) {
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(size.w, size.h);
-    world.RunFrame(1.0 / 60);
-    renderer->Draw(size.w, size.h);
-    return app::Screenshot::Read(size.w, size.h);
-  }
-  // Both sizes drawn and saved; returns them.
-  std::vector<app::Snapshot> Shoot(const std::string& what) {
-    std::vector<app::Snapshot> out;
-    for (Size size : kSizes) {
-      app::Snapshot s = Draw(size);
-      std::string error;
-      std::string file = what + "-" + std::to_string(size.w) + "x" + std::to_string(size.h);
-      EXPECT_TRUE(app::Screenshot::WritePng(s, (dir / (file + ".png")).string(), error)) << error;
-      out.push_back(s);
-    }
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(1280, 720);
-    return out;
-  }
-
-  OffscreenGl* gl = nullptr;
-  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
-  engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
-  testing_support::LogCapture log{world.GetLog()};
-  std::unique_ptr<app::GlRenderer> renderer;
-  std::filesystem::path dir;
 };
 
 TEST_F(MenuShots, TheMenuAndItsSettingsAtBothSizes) {

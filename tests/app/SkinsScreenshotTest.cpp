@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "OffscreenGl.h"
+#include "ScreenshotFixture.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Screenshot.h"
 #include "engine/core/GameObject.h"
@@ -24,52 +24,19 @@
 
 namespace {
 
+using namespace screenshot_test;
+
 // The six skins side by side on the dummy mosquito (the one the close-up camera shows), each
 // dressed by its own handler, close enough to see the textures, hats and stripes. The picture
 // goes to build/.../skins-shots/lineup.png.
-class SkinsShots : public ::testing::Test {
+class SkinsShots : public ScreenshotFixture {
  protected:
   void SetUp() override {
-    gl = &OffscreenGl::Shared(1280, 720);
-    if (!gl->window) GTEST_SKIP() << "no OpenGL context: " << gl->error;
-    game::PreferenceManager::UseStore(&store);
-    world.GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
-    auto& assets = world.GetSystem<engine::RenderSystem>().Assets();
-    assets.SetRoot(SKEETER_ASSETS_DIR);
-    assets.SetDefaultFontPath(SKEETER_DEFAULT_FONT);
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(1280, 720);
-    renderer = std::make_unique<app::GlRenderer>(world, SKEETER_SHADER_DIR);
+    ScreenshotFixture::SetUp();
+    if (IsSkipped()) return;
+    StartDrawing("skins-shots");
   }
-  void TearDown() override { game::PreferenceManager::UseStore(nullptr); }
-
-  OffscreenGl* gl = nullptr;
-  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
-  engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
-  testing_support::LogCapture log{world.GetLog()};
-  std::unique_ptr<app::GlRenderer> renderer;
 };
-
-struct Rgb {
-  double r = 0, g = 0, b = 0;
-};
-// Mean colour of the pixels within `radius` of a screen point (pixels from the bottom-left).
-Rgb MeanAround(const app::Snapshot& s, engine::Vec3 at, int radius) {
-  Rgb m;
-  int n = 0;
-  const int cx = static_cast<int>(at.x), cy = s.height - 1 - static_cast<int>(at.y);
-  for (int y = cy - radius; y <= cy + radius; ++y) {
-    for (int x = cx - radius; x <= cx + radius; ++x) {
-      if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
-      const uint8_t* p = s.At(x, y);
-      m.r += p[0];
-      m.g += p[1];
-      m.b += p[2];
-      ++n;
-    }
-  }
-  if (n > 0) m = {m.r / n, m.g / n, m.b / n};
-  return m;
-}
 
 TEST_F(SkinsShots, EachSkinPaintsTheBodyInItsColours) {
   auto dummy = world.GetSystem<engine::AssetDatabase>().Load<engine::Template>(
@@ -100,11 +67,7 @@ TEST_F(SkinsShots, EachSkinPaintsTheBodyInItsColours) {
     ASSERT_NE(handlers.back(), nullptr);
     handlers.back()->ApplySkin(i);
   }
-  world.RunFrame(1.0 / 60);
-  renderer->Draw(1280, 720);
-  app::Snapshot shot = app::Screenshot::Read(1280, 720);
-  auto dir = std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "skins-shots";
-  std::filesystem::create_directories(dir);
+  app::Snapshot shot = Draw(kSizes[0]);
   std::string error;
   EXPECT_TRUE(app::Screenshot::WritePng(shot, (dir / "lineup.png").string(), error)) << error;
 
@@ -140,16 +103,8 @@ TEST_F(SkinsShots, ThePanelWithACardPickedAtBothSizes) {
   panel->SetActive(true);
   world.RunFrame(1.0 / 60);
   panel->GetComponent<game::SkinsPanel>()->OnSkinBtnClick(2);
-  auto dir = std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "skins-shots";
-  std::filesystem::create_directories(dir);
-  for (auto [w, h] : {std::pair{1280, 720}, std::pair{640, 360}}) {
-    world.GetSystem<engine::RenderSystem>().SetScreenSize(w, h);
-    world.RunFrame(1.0 / 60);
-    renderer->Draw(w, h);
-    app::Snapshot shot = app::Screenshot::Read(w, h);
-    std::string error;
-    std::string file = "panel-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-    EXPECT_TRUE(app::Screenshot::WritePng(shot, (dir / file).string(), error)) << error;
+  for (const app::Snapshot& shot : Shoot("panel")) {
+    const int w = shot.width, h = shot.height;
     // The third card's face between its rim and its picture: (554, 415) at 1280x720 from
     // the bottom-left, scaled with the screen; the second card's at (364, 415).
     float k = h / 720.0f;
