@@ -41,6 +41,7 @@ void SetObjectActive(engine::Object* object, bool active) {
 
 SKEETER_REGISTER(TutorialUIManager) {
   t.Field("TutorialText", &TutorialUIManager::TutorialText);
+  t.Field("textBox", &TutorialUIManager::textBox);
   t.Field("blackOverlay", &TutorialUIManager::blackOverlay);
   t.Field("blackOverlayText", &TutorialUIManager::blackOverlayText);
   t.Method("SetTutorialText", &TutorialUIManager::SetTutorialText);
@@ -54,6 +55,7 @@ void TutorialUIManager::SetTutorialText(const std::string& text) {
   if (auto* box = TutorialText.Get()) {
     box->text = WithControls(text, GetWorld().FindSystem<engine::ControlBindings>());
   }
+  if (auto* box = textBox.Get()) box->SetActive(!text.empty());
 }
 
 void TutorialUIManager::ActivateObject(engine::Object* object) {

@@ -21,6 +21,9 @@ class TutorialUIManager : public engine::Component {
 
  public:
   engine::Ref<engine::Text> TutorialText;
+  // The box around the text: shown only while there is something to read, so levels without
+  // a tutorial (and the time before the first step) show no empty box.
+  engine::Ref<engine::GameObject> textBox;
   engine::Ref<engine::GameObject> blackOverlay;
   engine::Ref<engine::GameObject> blackOverlayText;
 

@@ -85,6 +85,17 @@ TEST_F(TutorialFixture, StepTextsNameTheBoundKeysMouseAndPad) {
   EXPECT_EQ(text->text, "[Right Ctrl]");
 }
 
+TEST_F(TutorialFixture, TheBoxShowsOnlyWhileThereIsATextToRead) {
+  auto* box = world.CreateObject("Box");
+  box->SetActive(false);
+  ui->textBox = box;
+  ui->SetTutorialText("Fly with {Move}.");
+  EXPECT_TRUE(box->ActiveSelf());
+  ui->SetTutorialText("");
+  EXPECT_FALSE(box->ActiveSelf());
+  EXPECT_EQ(text->text, "");
+}
+
 TEST_F(TutorialFixture, AStepListFileBindsItsActionsInTheSceneAndNamesWhatDoesNotResolve) {
   game::TutorialStepList list;
   list.SetAssetPath("data/tutorial/Test.json");
