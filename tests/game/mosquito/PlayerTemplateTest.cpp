@@ -21,30 +21,15 @@
 #include "kit/camera/VirtualCameraRegistry.h"
 #include "kit/locomotion/CreatureStates.h"
 #include "support/LogCapture.h"
+#include "support/ShippedGameWorld.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class PlayerTemplate : public ::testing::Test {
+class PlayerTemplate : public testing_support::ShippedGameWorld {
  protected:
-  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
-  testing_support::LogCapture log{world.GetLog()};
-  engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
-
-  void SetUp() override {
-    game::PreferenceManager::UseStore(&store);
-    game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);
-    world.GetSystem<engine::NavigationSystem>().SetCacheDirectory(
-        std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "nav-player-template");
-    world.GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
+  PlayerTemplate() : ShippedGameWorld("nav-player-template") {
     world.GetSystem<engine::SceneManager>().LoadScene("MosquitoLevel");
     Run(2.5);  // the level is built and the mosquito set flying
-  }
-  void TearDown() override { game::PreferenceManager::UseStore(nullptr); }
-
-  void Run(double seconds) {
-    for (int i = 0; i < seconds / kFrame; ++i) world.RunFrame(kFrame);
   }
   kit::VirtualCamera* Live() { return world.GetSystem<kit::VirtualCameraRegistry>().Live(); }
   engine::GameObject* DummyAt(game::BloodSuckingPoint& point) {

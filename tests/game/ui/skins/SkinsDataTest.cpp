@@ -22,29 +22,13 @@
 #include "game/ui/skins/SkinsHandler.h"
 #include "game/ui/skins/SkinsPanel.h"
 #include "support/LogCapture.h"
+#include "support/ShippedGameWorld.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class SkinsData : public ::testing::Test {
+class SkinsData : public testing_support::ShippedGameWorld {
  protected:
-  engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
-  testing_support::LogCapture log{world.GetLog()};
-  engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
-
-  void SetUp() override {
-    game::PreferenceManager::UseStore(&store);
-    game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);
-    world.GetSystem<engine::NavigationSystem>().SetCacheDirectory(
-        std::filesystem::path(SKEETER_TEST_BINARY_DIR) / "nav-skins");
-    world.GetSystem<engine::AssetDatabase>().SetRoot(SKEETER_ASSETS_DIR);
-  }
-  void TearDown() override { game::PreferenceManager::UseStore(nullptr); }
-
-  void Run(double seconds) {
-    for (int i = 0; i < seconds / kFrame; ++i) world.RunFrame(kFrame);
-  }
+  SkinsData() : ShippedGameWorld("nav-skins") {}
   engine::GameObject* Place(const std::string& file) {
     auto t = world.GetSystem<engine::AssetDatabase>().Load<engine::Template>(file);
     return t ? engine::Instantiate(*t) : nullptr;
