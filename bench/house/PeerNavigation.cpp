@@ -92,7 +92,6 @@ float Turn(Vec3 a, Vec3 b, Vec3 c) {
 struct PeerNavigation::Search {
   std::vector<int> prevEdge;  // edge of the polygon that leads back towards the start
   std::vector<float> distance;
-  std::vector<Vec3> entry;  // where the route enters the polygon
 };
 
 std::optional<PeerNavigation> PeerNavigation::Build(const engine::NavPolygonSoup& soup,
@@ -151,6 +150,7 @@ std::optional<PeerNavigation> PeerNavigation::Build(const engine::NavPolygonSoup
     }
     nav._polygons.push_back(std::move(polygon));
   }
+  nav._entries.assign(nav._polygons.size(), Vec3(0.0f));
   return nav;
 }
 
@@ -180,74 +180,72 @@ int PeerNavigation::ClosestPolygon(Vec3 point, Vec3& onMesh) const {
   return best;
 }
 
-std::vector<Vec3> PeerNavigation::Path(Vec3 from, Vec3 to) const {
+std::vector<Vec3> PeerNavigation::Path(Vec3 from, Vec3 to) {
   Vec3 beginPoint(0.0f), endPoint(0.0f);
   int begin = ClosestPolygon(from, beginPoint);
   int end = ClosestPolygon(to, endPoint);
   if (begin < 0 || end < 0) return {};
   if (begin == end) return {beginPoint, endPoint};
-  Search search{std::vector<int>(_polygons.size(), -1), std::vector<float>(_polygons.size(), 0.0f),
-                std::vector<Vec3>(_polygons.size(), Vec3(0.0f))};
+  Search search{std::vector<int>(_polygons.size(), -1), std::vector<float>(_polygons.size(), 0.0f)};
   if (!FindRoute(search, begin, beginPoint, end, endPoint)) return {};
   return PullString(search, begin, beginPoint, end, endPoint);
 }
 
-// Best first by the distance walked so far plus the straight line to the goal. Each polygon is
-// entered at the point of its entry edge closest to where the previous polygon was entered;
-// the search ends as soon as the goal polygon is opened.
-bool PeerNavigation::FindRoute(Search& search, int begin, Vec3 beginPoint, int end,
-                               Vec3 endPoint) const {
+// Best first by the distance walked so far plus the straight line to the goal, until the goal
+// polygon is the best. Each polygon is entered at the point of its entry edge closest to where
+// the previous polygon was entered. The start polygon's own entry point is not reset: it is
+// wherever an earlier search last entered it, so the first step of a route depends on the
+// searches before it, as in the peer.
+bool PeerNavigation::FindRoute(Search& search, int begin, Vec3 beginPoint, int end, Vec3 endPoint) {
   std::vector<int> open;
-  search.entry[size_t(begin)] = beginPoint;
-  auto reach = [&](int from, size_t edge, bool opened) {
+  auto entryOn = [&](int from, size_t edge) {
     const Polygon& p = _polygons[size_t(from)];
-    const Edge& e = p.edges[edge];
+    return ClosestOnSegment(_entries[size_t(from)], Corner(p, int(edge)), Corner(p, int(edge) + 1));
+  };
+  auto enter = [&](const Edge& e, float distance, Vec3 entry) {
     size_t n = size_t(e.neighbour);
-    Vec3 entry = ClosestOnSegment(search.entry[size_t(from)], Corner(p, int(edge)),
-                                  Corner(p, int(edge) + 1));
-    float distance = glm::length(search.entry[size_t(from)] - entry) +
-                     (opened ? search.distance[size_t(from)] : 0.0f);
-    if (search.prevEdge[n] != -1 && opened) {
-      if (search.distance[n] > distance) {
-        search.prevEdge[n] = e.neighbourEdge;
-        search.distance[n] = distance;
-        search.entry[n] = entry;
-      }
-      return false;
-    }
     search.prevEdge[n] = e.neighbourEdge;
     search.distance[n] = distance;
-    search.entry[n] = entry;
-    open.push_back(e.neighbour);
-    return true;
+    _entries[n] = entry;
   };
-  bool found = false;
   const Polygon& first = _polygons[size_t(begin)];
   for (size_t k = 0; k < first.edges.size(); ++k) {
-    if (first.edges[k].neighbour < 0) continue;
-    reach(begin, k, false);
-    found = found || first.edges[k].neighbour == end;
+    const Edge& e = first.edges[k];
+    if (e.neighbour < 0) continue;
+    Vec3 entry = entryOn(begin, k);
+    enter(e, glm::length(beginPoint - entry), entry);
+    open.push_back(e.neighbour);
   }
-  while (!found && !open.empty()) {
+  while (!open.empty()) {
     size_t least = 0;
     float leastCost = 1e30f;
     for (size_t k = 0; k < open.size(); ++k) {
       size_t n = size_t(open[k]);
-      float cost = search.distance[n] + glm::length(search.entry[n] - endPoint);
+      float cost = search.distance[n] + glm::length(_entries[n] - endPoint);
       if (cost < leastCost) {
         least = k;
         leastCost = cost;
       }
     }
     int current = open[least];
+    if (current == end) return true;
     const Polygon& p = _polygons[size_t(current)];
-    for (size_t k = 0; k < p.edges.size() && !found; ++k) {
-      if (p.edges[k].neighbour < 0) continue;
-      found = reach(current, k, true) && p.edges[k].neighbour == end;
+    for (size_t k = 0; k < p.edges.size(); ++k) {
+      const Edge& e = p.edges[k];
+      if (e.neighbour < 0) continue;
+      Vec3 entry = entryOn(current, k);
+      float distance =
+          glm::length(_entries[size_t(current)] - entry) + search.distance[size_t(current)];
+      if (search.prevEdge[size_t(e.neighbour)] == -1) {
+        enter(e, distance, entry);
+        open.push_back(e.neighbour);
+      } else if (search.distance[size_t(e.neighbour)] > distance) {
+        enter(e, distance, entry);
+      }
     }
-    if (!found) open.erase(open.begin() + std::ptrdiff_t(least));
+    open.erase(open.begin() + std::ptrdiff_t(least));
   }
-  return found;
+  return false;
 }
 
 // Walks the portals back from the goal, keeping each corner the line bends round and the

@@ -11,7 +11,7 @@ namespace bench {
 
 // The peer engine's own path search over walkable polygons, so that a port of its workload
 // walks the same routes: polygons linked through edges whose corners meet on a 1 cm grid, a
-// best-first search from edge to edge that stops as soon as the goal polygon is reached,
+// best-first search from edge to edge that stops once the goal polygon is the best open,
 // then string pulling that also keeps the points where the line crosses each polygon edge.
 // Its routes are not always the shortest; that is the point.
 class PeerNavigation {
@@ -21,7 +21,9 @@ class PeerNavigation {
   static std::optional<PeerNavigation> Build(const engine::NavPolygonSoup& soup, engine::Log& log);
 
   // From the mesh point closest to `from` to the one closest to `to`; empty when no route.
-  std::vector<engine::Vec3> Path(engine::Vec3 from, engine::Vec3 to) const;
+  // Not const: like the peer's, each search leaves entry points behind that steer the next
+  // one, so a run that should match the peer's routes keeps one object for all its searches.
+  std::vector<engine::Vec3> Path(engine::Vec3 from, engine::Vec3 to);
 
  private:
   struct Edge {
@@ -38,7 +40,7 @@ class PeerNavigation {
 
   int ClosestPolygon(engine::Vec3 point, engine::Vec3& onMesh) const;
   bool FindRoute(Search& search, int begin, engine::Vec3 beginPoint, int end,
-                 engine::Vec3 endPoint) const;
+                 engine::Vec3 endPoint);
   std::vector<engine::Vec3> PullString(const Search& search, int begin, engine::Vec3 beginPoint,
                                        int end, engine::Vec3 endPoint) const;
   void AddCrossings(std::vector<engine::Vec3>& path, const Search& search, int fromPolygon,
@@ -47,6 +49,7 @@ class PeerNavigation {
 
   std::vector<engine::Vec3> _corners;
   std::vector<Polygon> _polygons;
+  std::vector<engine::Vec3> _entries;  // where the last search entered each polygon
 };
 
 }  // namespace bench

@@ -162,4 +162,17 @@ SightCounts PeerSightCounts(int humans) {
   }
 }
 
+std::string PeerCountProblem(const SightCounts& got, int humans) {
+  SightCounts peer = PeerSightCounts(humans);
+  auto near = [](long value, long expected) {
+    return std::abs(double(value - expected)) <= 0.01 * double(expected);
+  };
+  if (got.overlaps != peer.overlaps) return "overlap queries differ from the peer's";
+  if (got.paths != peer.paths) return "path calls differ from the peer's";
+  if (!near(got.overlapHits, peer.overlapHits)) return "overlap hits off the peer's by over 1%";
+  if (!near(got.rays, peer.rays)) return "rays off the peer's by over 1%";
+  if (!near(got.framesSeen, peer.framesSeen)) return "frames seen off the peer's by over 1%";
+  return {};
+}
+
 }  // namespace bench

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/house/BoxHouse.h"
@@ -67,5 +68,9 @@ class SightWorkload {
 
 // The peer's counts over its 600 timed frames for 3, 30 and 100 humans; zero otherwise.
 SightCounts PeerSightCounts(int humans);
+
+// Empty when every count is within 1% of the peer's and the overlaps and path calls are
+// exact; else what is off.
+std::string PeerCountProblem(const SightCounts& got, int humans);
 
 }  // namespace bench

@@ -52,19 +52,6 @@ const HouseAndMeshes& House() {
   return h;
 }
 
-// Empty when every count is within 1% of the peer's, the overlaps and paths exactly.
-std::string CountProblem(const SightCounts& got, const SightCounts& peer) {
-  auto near = [](long value, long expected) {
-    return std::abs(double(value - expected)) <= 0.01 * double(expected);
-  };
-  if (got.overlaps != peer.overlaps) return "overlap queries differ from the peer's";
-  if (got.paths != peer.paths) return "path calls differ from the peer's";
-  if (!near(got.overlapHits, peer.overlapHits)) return "overlap hits off the peer's by over 1%";
-  if (!near(got.rays, peer.rays)) return "rays off the peer's by over 1%";
-  if (!near(got.framesSeen, peer.framesSeen)) return "frames seen off the peer's by over 1%";
-  return {};
-}
-
 double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
@@ -74,11 +61,12 @@ void RunSight(benchmark::State& state, bool peerPaths) {
   const HouseAndMeshes& h = House();
   if (!h.house || !h.peerPaths || !h.bakedMesh)
     return state.SkipWithError("no house or no navigation mesh");
+  // Each run searches on a fresh copy, as each peer run starts a fresh process: its searches
+  // leave state behind that steers the next ones.
+  std::optional<bench::PeerNavigation> nav;
   SightWorkload::PathFinder paths;
   if (peerPaths) {
-    paths = [&nav = *h.peerPaths](engine::Vec3 from, engine::Vec3 to) {
-      return nav.Path(from, to);
-    };
+    paths = [&nav](engine::Vec3 from, engine::Vec3 to) { return nav->Path(from, to); };
   } else {
     paths = [&mesh = *h.bakedMesh](engine::Vec3 from, engine::Vec3 to) {
       return mesh.CalculatePath(from, to).corners;
@@ -88,6 +76,7 @@ void RunSight(benchmark::State& state, bool peerPaths) {
   SightCounts counts;
   std::vector<double> frameMicros;
   for (auto _ : state) {
+    nav = h.peerPaths;
     SightWorkload workload(*h.house, paths, n, QuietLog());
     if (!workload.Ready()) return state.SkipWithError("the house did not build");
     frameMicros.clear();
@@ -113,7 +102,7 @@ void RunSight(benchmark::State& state, bool peerPaths) {
   state.counters["paths"] = double(counts.paths);
   state.SetLabel(peerPaths ? "paths=peer" : "paths=baked");
   if (peerPaths) {
-    std::string problem = CountProblem(counts, bench::PeerSightCounts(n));
+    std::string problem = bench::PeerCountProblem(counts, n);
     state.counters["counts_match"] = problem.empty();
     if (!problem.empty()) state.SetLabel("paths=peer, " + problem);
   }

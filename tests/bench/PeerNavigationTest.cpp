@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "bench/house/BoxHouse.h"
 #include "bench/house/PeerNavigation.h"
 #include "support/LogCapture.h"
@@ -94,6 +98,50 @@ TEST(PeerNavigationTest, WalksThePeersRouteInTheBenchmarkHouse) {
                     {-5.5314f, 0, 0.45f},
                     {-6.6f, 0, 2.15f},
                     {-8.449f, 0, 3.2002f}});
+}
+
+// One recorded call of the peer's path search: where from, where to, what it returned.
+struct PeerRoute {
+  Vec3 from, to;
+  std::vector<Vec3> corners;
+};
+
+std::vector<PeerRoute> LoadPeerRoutes() {
+  std::ifstream in(House60NavPolygonsFile().parent_path() / "peer-routes-100.txt");
+  std::vector<PeerRoute> routes;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("ROUTE ", 0) != 0) continue;
+    std::istringstream words(line.substr(6));
+    PeerRoute r;
+    std::string arrow, colon;
+    words >> r.from.x >> r.from.y >> r.from.z >> arrow >> r.to.x >> r.to.y >> r.to.z >> colon;
+    for (Vec3 c; words >> c.x >> c.y >> c.z;) r.corners.push_back(c);
+    routes.push_back(std::move(r));
+  }
+  return routes;
+}
+
+// Every search of the peer's 100-human run, replayed in order on one navigation, returns the
+// peer's route: its searches leave entry points behind that steer the later ones, and a
+// search that started afresh each time took other corridors on some of these.
+TEST(PeerNavigationTest, ReturnsThePeersRoutesCallAfterCall) {
+  Captured q;
+  auto soup = LoadHouseNavPolygons(House60NavPolygonsFile(), q.log);
+  ASSERT_TRUE(soup.has_value());
+  auto nav = PeerNavigation::Build(*soup, q.log);
+  ASSERT_TRUE(nav.has_value());
+  std::vector<PeerRoute> routes = LoadPeerRoutes();
+  ASSERT_GT(routes.size(), 150u);
+  for (size_t i = 0; i < routes.size(); ++i) {
+    SCOPED_TRACE("search " + std::to_string(i));
+    std::vector<Vec3> got = nav->Path(routes[i].from, routes[i].to);
+    ASSERT_EQ(got.size(), routes[i].corners.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k].x, routes[i].corners[k].x, 1e-3f) << "corner " << k;
+      EXPECT_NEAR(got[k].z, routes[i].corners[k].z, 1e-3f) << "corner " << k;
+    }
+  }
 }
 
 }  // namespace
