@@ -68,4 +68,17 @@ for n in sorted(peer):
     for kind in ("peer", "baked"):
         b = ours[(kind, n)][0]
         print("| %d | ours, %s paths | %s |" % (n, kind, " | ".join("%d" % b[k] for k, _ in keys)))
+# The verdict, per N: the ratio on the peer's routes and whether our counts are the peer's
+# (overlap queries and path calls exact, the rest within 1%).
+print()
+for n in sorted(peer):
+    c = peer[n][0]["counts"]
+    b = ours[("peer", n)][0]
+    exact = all(int(b[k]) == c[g] for k, g in keys if k in ("overlaps", "paths"))
+    near = all(abs(b[k] - c[g]) <= 0.01 * c[g] for k, g in keys)
+    ratio = med(r["logic_plus_physics_us"]["median"] for r in peer[n]) / med(
+        x["median_us"] for x in ours[("peer", n)])
+    print("N=%d: %.1fx the peer (%s 25x); counts %s" % (
+        n, ratio, ">=" if ratio >= 25 else "under",
+        "match the peer's" if exact and near else "differ from the peer's"))
 PY
