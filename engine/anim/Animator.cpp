@@ -492,7 +492,7 @@ void Animator::Advance(size_t layer, double seconds) {
 void Animator::ApplyPose() {
   _poseDirty = false;
   if (_pose.Empty()) return;
-  _pose.Begin();
+  _layerSamples.clear();
   for (size_t l = 0; l < _layers.size(); ++l) {
     const LayerPlay& play = _layers[l];
     float weight = l == 0 ? 1.0f : play.weight;
@@ -506,8 +506,9 @@ void Animator::ApplyPose() {
       fade = std::clamp(play.fadeElapsed / play.fadeDuration, 0.0f, 1.0f);
       coming = {play.next, Phase(*next, play.nextTime), BlendOf(*next)};
     }
-    _pose.AddLayer(static_cast<int>(l), current, coming, fade, weight);
+    _layerSamples.push_back({static_cast<int>(l), current, coming, fade, weight});
   }
+  _pose.Compose(_layerSamples);
   _pose.Write();
 }
 

@@ -142,6 +142,7 @@ class Animator : public Component {
   std::vector<float> _values;  // one per parameter; bools and triggers 0 or 1
   std::vector<LayerPlay> _layers;
   AnimatorPose _pose;
+  std::vector<AnimatorPose::LayerSample> _layerSamples;  // this frame's, kept to reuse its memory
   bool _poseDirty = false;
   bool _stepping = false;
   bool _stepCut = false;  // an event switched this animator off or changed its controller

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/QuatBlend.h"
 #include "engine/core/Transform.h"
@@ -36,13 +38,20 @@ void AnimatorPose::Bind(const AnimatorController& controller, Transform& root,
                                clip->AssetPath(), curve.path, root.Name()));
             continue;
           }
-          _bindings[l][s][m].push_back({&curve, SlotFor(*target, curve.property), 0});
+          MotionBindings& motion = _bindings[l][s][m];
+          int slot = SlotFor(*target, curve.property);
+          motion.curves.push_back({&curve, slot, 0});
+          if (std::find(motion.slots.begin(), motion.slots.end(), slot) == motion.slots.end()) {
+            motion.slots.push_back(slot);
+          }
         }
       }
     }
   }
   for (auto& values : _scratch) values.resize(_slots.size());
   _driven.assign(_slots.size(), 0);
+  _shownFrom.assign(_slots.size(), 0);
+  _playedBy.assign(_slots.size(), 0);
 }
 
 int AnimatorPose::SlotFor(Transform& target, ClipProperty property) {
@@ -76,10 +85,61 @@ void AnimatorPose::Begin() {
   for (Slot& s : _slots) s.current = s.rest;
 }
 
-void AnimatorPose::Sample(MotionBindings& bindings, float time, int scratch) {
+void AnimatorPose::Compose(const std::vector<LayerSample>& layers) {
+  Begin();
+  FindHiddenSlots(layers);
+  for (size_t i = 0; i < layers.size(); ++i) AddLayer(layers[i], static_cast<int>(i));
+}
+
+size_t AnimatorPose::PlayedMotions(const LayerSample& s, PlayedList& played) {
+  size_t count = 0;
+  auto& states = _bindings[static_cast<size_t>(s.layer)];
+  auto add = [&](const StateSample& state) {
+    if (state.state < 0 || state.state >= static_cast<int>(states.size())) return false;
+    StateBindings& motions = states[static_cast<size_t>(state.state)];
+    auto motion = [&](int m) -> MotionBindings* {
+      return m >= 0 && m < static_cast<int>(motions.size()) ? &motions[static_cast<size_t>(m)]
+                                                            : nullptr;
+    };
+    MotionBindings* first = motion(state.blend.first);
+    if (!first) return false;
+    played[count++] = first;
+    if (!(state.blend.mix > 0) || state.blend.second < 0) return true;
+    MotionBindings* second = motion(state.blend.second);
+    if (second) played[count++] = second;
+    return second != nullptr;
+  };
+  if (!add(s.current) || (s.next.state >= 0 && !add(s.next))) return 0;
+  return count;
+}
+
+void AnimatorPose::FindHiddenSlots(const std::vector<LayerSample>& layers) {
+  std::fill(_shownFrom.begin(), _shownFrom.end(), 0);
+  for (size_t i = 1; i < layers.size(); ++i) {
+    const LayerSample& s = layers[i];
+    if (s.weight < 1 || s.layer < 0 || s.layer >= static_cast<int>(_bindings.size())) continue;
+    PlayedList played{};
+    size_t count = PlayedMotions(s, played);
+    if (count == 0) continue;
+    for (size_t m = 0; m < count; ++m) {
+      for (int slot : played[m]->slots) ++_playedBy[static_cast<size_t>(slot)];
+    }
+    for (int slot : played[0]->slots) {
+      if (_playedBy[static_cast<size_t>(slot)] == count) {
+        _shownFrom[static_cast<size_t>(slot)] = static_cast<int>(i);
+      }
+    }
+    for (size_t m = 0; m < count; ++m) {
+      for (int slot : played[m]->slots) _playedBy[static_cast<size_t>(slot)] = 0;
+    }
+  }
+}
+
+void AnimatorPose::Sample(MotionBindings& bindings, float time, int scratch, int order) {
   std::vector<Value>& out = _scratch[scratch];
   auto bit = static_cast<uint8_t>(1u << scratch);
-  for (CurveBinding& b : bindings) {
+  for (CurveBinding& b : bindings.curves) {
+    if (_shownFrom[static_cast<size_t>(b.slot)] > order) continue;  // a layer above hides it
     Value& value = out[static_cast<size_t>(b.slot)];
     if (b.curve->DrivesRotation()) {
       value.rot = b.curve->SampleRotation(time, &b.cursor);
@@ -92,7 +152,7 @@ void AnimatorPose::Sample(MotionBindings& bindings, float time, int scratch) {
   }
 }
 
-void AnimatorPose::SampleState(int layer, const StateSample& s, int first) {
+void AnimatorPose::SampleState(int layer, const StateSample& s, int first, int order) {
   auto& states = _bindings[static_cast<size_t>(layer)];
   if (s.state < 0 || s.state >= static_cast<int>(states.size())) return;
   const auto& compiled = _controller->CompiledLayers()[static_cast<size_t>(layer)];
@@ -101,7 +161,7 @@ void AnimatorPose::SampleState(int layer, const StateSample& s, int first) {
   auto play = [&](int motion, int scratch) {
     if (motion < 0 || motion >= static_cast<int>(bindings.size())) return;
     float length = motions[static_cast<size_t>(motion)].length;
-    Sample(bindings[static_cast<size_t>(motion)], s.phase * length, scratch);
+    Sample(bindings[static_cast<size_t>(motion)], s.phase * length, scratch, order);
   };
   play(s.blend.first, first);
   if (s.blend.mix > 0) play(s.blend.second, first + 1);
@@ -130,13 +190,14 @@ AnimatorPose::Value AnimatorPose::Blend(ClipProperty property, const Value& a, c
   return out;
 }
 
-void AnimatorPose::AddLayer(int layer, const StateSample& current, const StateSample& next,
-                            float fade, float weight) {
-  if (layer < 0 || layer >= static_cast<int>(_bindings.size())) return;
+void AnimatorPose::AddLayer(const LayerSample& s, int order) {
+  if (s.layer < 0 || s.layer >= static_cast<int>(_bindings.size())) return;
+  const StateSample& current = s.current;
+  const StateSample& next = s.next;
   _touched.clear();
-  SampleState(layer, current, 0);
+  SampleState(s.layer, current, 0, order);
   bool fading = next.state >= 0;
-  if (fading) SampleState(layer, next, 2);
+  if (fading) SampleState(s.layer, next, 2, order);
 
   for (int index : _touched) {
     auto i = static_cast<size_t>(index);
@@ -144,8 +205,8 @@ void AnimatorPose::AddLayer(int layer, const StateSample& current, const StateSa
     // What a state does not drive stays as the layers below left it.
     const Value& below = slot.current;
     Value layerValue = Mixed(i, current, 0, below);
-    if (fading) layerValue = Blend(slot.property, layerValue, Mixed(i, next, 2, below), fade);
-    slot.current = Blend(slot.property, below, layerValue, weight);
+    if (fading) layerValue = Blend(slot.property, layerValue, Mixed(i, next, 2, below), s.fade);
+    slot.current = Blend(slot.property, below, layerValue, s.weight);
     _driven[i] = 0;
   }
 }

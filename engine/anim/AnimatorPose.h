@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,12 +35,21 @@ class AnimatorPose {
     AnimatorController::Blend blend;
   };
 
-  // Starts a frame from the rest pose.
-  void Begin();
-  // One layer: `current` and, during a cross-fade, `next` mixed in by `fade` (0..1), then laid
-  // over what lies below by `weight`.
-  void AddLayer(int layer, const StateSample& current, const StateSample& next, float fade,
-                float weight);
+  // One layer of a frame: `current` and, during a cross-fade, `next` mixed in by `fade`
+  // (0..1), then laid over what lies below by `weight`.
+  struct LayerSample {
+    int layer = 0;
+    StateSample current;
+    StateSample next;  // state -1 when no cross-fade runs
+    float fade = 0;
+    float weight = 1;
+  };
+
+  // Lays the layers over the rest pose, first to last. A slot that a later layer sets outright
+  // (at full weight, with a curve for it in every motion it plays) is not sampled in the
+  // layers under it, as none of their value would show: an upper-body layer saves the base
+  // layer most of its work.
+  void Compose(const std::vector<LayerSample>& layers);
   void Write() const;
 
  private:
@@ -58,13 +68,24 @@ class AnimatorPose {
     int slot = -1;
     size_t cursor = 0;  // where the last sample fell among the keys
   };
-  using MotionBindings = std::vector<CurveBinding>;
+  struct MotionBindings {
+    std::vector<CurveBinding> curves;
+    std::vector<int> slots;  // the slots its curves drive, each once
+  };
   using StateBindings = std::vector<MotionBindings>;  // one per motion
 
   int SlotFor(Transform& target, ClipProperty property);
+  void Begin();
+  // Marks the slots each layer hides from the ones under it (`_shownFrom`).
+  void FindHiddenSlots(const std::vector<LayerSample>& layers);
+  // The motions a layer samples this frame (at most two per state, two states), or none when
+  // one of them is missing (its share would then come from below).
+  using PlayedList = std::array<MotionBindings*, 4>;
+  size_t PlayedMotions(const LayerSample& s, PlayedList& played);
+  void AddLayer(const LayerSample& s, int order);
   // Samples the state's motions into scratch values `first` and `first + 1`.
-  void SampleState(int layer, const StateSample& s, int first);
-  void Sample(MotionBindings& bindings, float time, int scratch);
+  void SampleState(int layer, const StateSample& s, int first, int order);
+  void Sample(MotionBindings& bindings, float time, int scratch, int order);
   Value Blend(ClipProperty property, const Value& a, const Value& b, float f) const;
   // The state's value for one slot: its motions mixed, what they leave alone from below.
   Value Mixed(size_t slot, const StateSample& s, int first, const Value& below) const;
@@ -77,6 +98,10 @@ class AnimatorPose {
   std::vector<Value> _scratch[4];
   std::vector<uint8_t> _driven;
   std::vector<int> _touched;
+  // Per slot: the place in this frame's layer list of the last layer that sets it outright
+  // (0 when none does); layers before that place skip it.
+  std::vector<int> _shownFrom;
+  std::vector<uint8_t> _playedBy;  // scratch: how many played motions drive each slot
 };
 
 }  // namespace engine

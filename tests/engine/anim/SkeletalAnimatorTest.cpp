@@ -113,6 +113,40 @@ TEST(LayerMask, TheUpperBodyLayerLeavesTheLegsAlone) {
   EXPECT_NEAR(YawDegrees(leg->GetTransform()), 10, 1e-2f);
 }
 
+// A layer at full weight spares the layers under it the bones it sets outright, but not a
+// bone that one of its motions leaves alone: mid-fade into a nod that moves only the head, the
+// spine is half the swat and half what the base layer gives it.
+TEST(LayerMask, AFullWeightLayerHidesOnlyWhatEveryMotionItPlaysDrives) {
+  Rig rig;
+  auto* hips = rig.world.CreateObject("Hips", &rig.body->GetTransform());
+  auto* spine = rig.world.CreateObject("Spine", &hips->GetTransform());
+  auto* head = rig.world.CreateObject("Head", &spine->GetTransform());
+  auto pose = [](const std::string& name, float at, bool withSpine) {
+    AnimationClipBuilder b(name);
+    b.Length(1).Quaternion("Hips/Spine/Head", {{0, Yaw(at)}});
+    if (withSpine) b.Quaternion("Hips/Spine", {{0, Yaw(at)}});
+    return b.Build();
+  };
+  rig.Use(AnimatorControllerBuilder("human")
+              .Layer("Base")
+              .State("Walk", pose("walk", 10, true))
+              .Layer("UpperBody")
+              .Mask({"Hips/Spine"})
+              .State("Swat", pose("swat", 70, true))
+              .State("Nod", pose("nod", 30, false))
+              .Build());
+  rig.Frames(1);
+  EXPECT_NEAR(YawDegrees(spine->GetTransform()), 70, 1e-2f);
+  rig.animator->CrossFade("Nod", 1.0f, 1);
+  rig.Frames(4);  // half way
+  ASSERT_TRUE(rig.animator->IsInTransition(1));
+  EXPECT_NEAR(YawDegrees(spine->GetTransform()), 40, 1e-2f);
+  EXPECT_NEAR(YawDegrees(head->GetTransform()), 50, 1e-2f);
+  rig.Frames(8);  // the nod alone: the spine walks again
+  EXPECT_NEAR(YawDegrees(spine->GetTransform()), 10, 1e-2f);
+  EXPECT_NEAR(YawDegrees(head->GetTransform()), 30, 1e-2f);
+}
+
 TEST(SkeletalCrossFade, HalfWayThroughTheFadeThePoseIsHalfWay) {
   Rig rig;
   rig.Use(AnimatorControllerBuilder("fade")
