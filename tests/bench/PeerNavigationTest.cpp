@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -76,13 +77,18 @@ TEST(PeerNavigationTest, BadPolygonsAreNamed) {
   }
 }
 
+// The navigation over the peer's walkable polygons of the benchmark house.
+std::optional<PeerNavigation> HouseNavigation(Captured& q) {
+  auto soup = LoadHouseNavPolygons(House60NavPolygonsFile(), q.log);
+  if (!soup) return std::nullopt;
+  return PeerNavigation::Build(*soup, q.log);
+}
+
 // The peer engine's own route for the benchmark's first human: it bends at (0.4, -5.5),
 // (-1.8, -1.25) and (-5.5, 0.4) and keeps every edge crossing on the way (13 points).
 TEST(PeerNavigationTest, WalksThePeersRouteInTheBenchmarkHouse) {
   Captured q;
-  auto soup = LoadHouseNavPolygons(House60NavPolygonsFile(), q.log);
-  ASSERT_TRUE(soup.has_value());
-  auto nav = PeerNavigation::Build(*soup, q.log);
+  std::optional<PeerNavigation> nav = HouseNavigation(q);
   ASSERT_TRUE(nav.has_value());
   std::vector<Vec3> path = nav->Path({4.2f, 0, -6.75f}, {-8.45f, 0, 3.2f});
   ExpectPath(path, {{4.2f, 0, -6.75f},
@@ -127,9 +133,7 @@ std::vector<PeerRoute> LoadPeerRoutes() {
 // search that started afresh each time took other corridors on some of these.
 TEST(PeerNavigationTest, ReturnsThePeersRoutesCallAfterCall) {
   Captured q;
-  auto soup = LoadHouseNavPolygons(House60NavPolygonsFile(), q.log);
-  ASSERT_TRUE(soup.has_value());
-  auto nav = PeerNavigation::Build(*soup, q.log);
+  std::optional<PeerNavigation> nav = HouseNavigation(q);
   ASSERT_TRUE(nav.has_value());
   std::vector<PeerRoute> routes = LoadPeerRoutes();
   ASSERT_GT(routes.size(), 150u);
