@@ -1,10 +1,13 @@
 #include "game/mosquito/Invisibility.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/core/RunLog.h"
+#include "game/mosquito/MosquitoSkinsChanger.h"
 #include "kit/outline/Outline.h"
 
 namespace game {
@@ -19,19 +22,29 @@ SKEETER_REGISTER(Invisibility) {
   t.Method("GoInvisible", &Invisibility::GoInvisible);
 }
 
+namespace {
+bool Contains(const std::vector<engine::Material*>& list, const engine::Material* mat) {
+  return std::find(list.begin(), list.end(), mat) != list.end();
+}
+}  // namespace
+
 void Invisibility::GoInvisible(bool Status) {
   if (Status == _invisible) return;
   _invisible = Status;
-  if (Status) _orgAlpha.clear();
-  for (engine::Material* mat : Looks()) {
-    if (Status) _orgAlpha.emplace_back(mat, mat->color.a);
-    mat->shader = Status ? InvisibleShader : OrgShader;
+  if (Status) _before.clear();
+  const std::vector<engine::Material*> body = Looks();
+  for (engine::Material* mat : body) {
     if (Status) {
-      mat->color.a = InvisibleAlpha;
-      continue;
+      Fade(*mat, InvisibleAlpha);
+    } else {
+      Restore(*mat, &OrgShader);
     }
-    for (const auto& [changed, alpha] : _orgAlpha) {
-      if (changed == mat) mat->color.a = alpha;
+  }
+  for (engine::Material* mat : SkinPieceLooks(body)) {
+    if (Status) {
+      Fade(*mat, mat->color.a * InvisibleAlpha);
+    } else {
+      Restore(*mat, nullptr);
     }
   }
   SetLayer(Status ? "Water" : "Animal");
@@ -43,21 +56,57 @@ void Invisibility::GoInvisible(bool Status) {
   RunLog(*this, "mosquito", "invisible", {{"invisible", Status}});
 }
 
+void Invisibility::Fade(engine::Material& mat, float alpha) {
+  _before.push_back({&mat, mat.shader, mat.color.a});
+  mat.shader = InvisibleShader;
+  mat.color.a = alpha;
+}
+
+void Invisibility::Restore(engine::Material& mat, const engine::ShaderKind* shader) {
+  if (shader) mat.shader = *shader;
+  for (const Before& before : _before) {
+    if (before.material != &mat) continue;
+    mat.shader = shader ? *shader : before.shader;
+    mat.color.a = before.alpha;
+    return;
+  }
+}
+
 std::vector<engine::Material*> Invisibility::Looks() {
   std::vector<engine::Material*> out;
   auto renderers = GetGameObject().GetComponentsInChildren<engine::Renderer>(true);
   for (const auto& listed : OrgMats) {
     engine::Material* shared = listed.Get();
-    if (!shared) continue;
+    if (!shared || Contains(out, shared)) continue;
     bool drawn = false;
     for (engine::Renderer* renderer : renderers) {
       for (size_t i = 0; i < renderer->MaterialCount(); ++i) {
         if (renderer->SharedMaterial(i) != shared) continue;
-        out.push_back(renderer->GetMaterial(i));
+        engine::Material* own = renderer->GetMaterial(i);
+        if (!Contains(out, own)) out.push_back(own);
         drawn = true;
       }
     }
     if (!drawn) out.push_back(shared);
+  }
+  return out;
+}
+
+// Every slot of the pieces, worn or not, so a piece put on while invisible is see-through too.
+std::vector<engine::Material*> Invisibility::SkinPieceLooks(
+    const std::vector<engine::Material*>& body) {
+  std::vector<engine::Material*> out;
+  for (auto* changer : GetGameObject().GetComponentsInChildren<MosquitoSkinsChanger>(true)) {
+    for (const auto& piece : changer->Skins) {
+      engine::GameObject* object = piece.Get();
+      if (!object) continue;
+      for (auto* renderer : object->GetComponentsInChildren<engine::Renderer>(true)) {
+        for (size_t i = 0; i < renderer->MaterialCount(); ++i) {
+          engine::Material* mat = renderer->GetMaterial(i);
+          if (!Contains(body, mat) && !Contains(out, mat)) out.push_back(mat);
+        }
+      }
+    }
   }
   return out;
 }

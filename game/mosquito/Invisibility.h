@@ -1,6 +1,5 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,7 +20,9 @@ namespace game {
 // materials and the layer "Animal". Starts disabled in the scene. The renderers below it that
 // draw a listed material change their own copy of it (so other mosquitoes drawn with the same
 // material, and the copies a skin or the filling abdomen already use, go along as they
-// should); a listed material that nothing below draws changes itself.
+// should); a listed material that nothing below draws changes itself. The skin pieces it
+// wears (the objects of a MosquitoSkinsChanger below it) fade with the body, each keeping its
+// own shader and the share of the body's see-through alpha its own alpha gives.
 class Invisibility : public engine::Component {
   SKEETER_TYPE(Invisibility, engine::Component)
 
@@ -41,12 +42,21 @@ class Invisibility : public engine::Component {
   void OnDisable() override { GoInvisible(false); }
 
  private:
+  struct Before {
+    const engine::Material* material;  // a key only, never read through
+    engine::ShaderKind shader;
+    float alpha;
+  };
+
   void SetLayer(const char* layer);
   std::vector<engine::Material*> Looks();
+  std::vector<engine::Material*> SkinPieceLooks(const std::vector<engine::Material*>& body);
+  void Fade(engine::Material& mat, float alpha);
+  void Restore(engine::Material& mat, const engine::ShaderKind* shader);
 
   bool _invisible = false;
-  // Each changed material's alpha before; keys only, never read through.
-  std::vector<std::pair<const engine::Material*, float>> _orgAlpha;
+  // Each changed material's look before.
+  std::vector<Before> _before;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/mosquito/Invisibility.h"
+#include "game/mosquito/MosquitoSkinsChanger.h"
 #include "kit/outline/Outline.h"
 #include "support/TestWorld.h"
 
@@ -85,6 +86,47 @@ TEST_F(Invisible, TheMosquitosRenderersChangeTheirOwnCopiesAndOthersKeepTheirLoo
   look->SetEnabled(false);
   EXPECT_EQ(drawn->MaterialAt(0)->shader, ShaderKind::Lit);
   EXPECT_EQ(drawn->MaterialAt(0)->color.a, 1);
+}
+
+// The skin pieces the mosquito wears, held by its skins changer: a hat (opaque), glasses with a
+// see-through lens (not worn) and stripes drawn with the body's own material.
+TEST_F(Invisible, WornSkinPiecesFadeWithTheBodyAndComeBackAsTheyWere) {
+  engine::Material hat, lens;
+  lens.shader = ShaderKind::Transparent;
+  lens.color.a = 0.5f;
+  auto* skins = world.CreateObject("Skins", &mosquito->GetTransform());
+  auto piece = [&](const char* name, engine::Material* mat) {
+    auto* o = world.CreateObject(name, &skins->GetTransform());
+    o->AddComponent<engine::MeshRenderer>()->materials = {mat};
+    return o;
+  };
+  auto* hatObject = piece("Hat", &hat);
+  auto* glasses = piece("Glasses", &lens);
+  glasses->SetActive(false);
+  auto* stripes = piece("Stripes", &body);
+  skins->AddComponent<game::MosquitoSkinsChanger>()->Skins = {hatObject, glasses, stripes};
+  auto lookOf = [](engine::GameObject* o) {
+    return o->GetComponent<engine::MeshRenderer>()->MaterialAt(0);
+  };
+
+  for (int round = 0; round < 2; ++round) {
+    look->SetEnabled(true);
+    EXPECT_EQ(lookOf(hatObject)->shader, ShaderKind::Transparent);
+    EXPECT_FLOAT_EQ(lookOf(hatObject)->color.a, look->InvisibleAlpha);
+    EXPECT_EQ(lookOf(glasses)->shader, ShaderKind::Transparent);
+    EXPECT_FLOAT_EQ(lookOf(glasses)->color.a, 0.5f * look->InvisibleAlpha)
+        << "a see-through piece stays as much clearer than the body as it was";
+    EXPECT_FLOAT_EQ(lookOf(stripes)->color.a, look->InvisibleAlpha) << "faded once, not twice";
+    EXPECT_EQ(hat.shader, ShaderKind::Lit) << "other mosquitoes' hats keep their looks";
+
+    look->SetEnabled(false);
+    EXPECT_EQ(lookOf(hatObject)->shader, ShaderKind::Lit);
+    EXPECT_EQ(lookOf(hatObject)->color.a, 1);
+    EXPECT_EQ(lookOf(glasses)->shader, ShaderKind::Transparent) << "its own shader back";
+    EXPECT_FLOAT_EQ(lookOf(glasses)->color.a, 0.5f);
+    EXPECT_EQ(lookOf(stripes)->shader, ShaderKind::Lit);
+    EXPECT_EQ(lookOf(stripes)->color.a, 1);
+  }
 }
 
 }  // namespace
