@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/PreferenceManager.h"
+#include "game/mosquito/Invisibility.h"
 #include "game/ui/skins/SkinsHandler.h"
 #include "game/ui/skins/SkinsPanel.h"
 #include "support/LogCapture.h"
@@ -115,6 +118,100 @@ TEST_F(SkinsShots, ThePanelWithACardPickedAtBothSizes) {
     Rgb other = MeanAround(shot, {364 * k, 415 * k, 0}, 1);
     EXPECT_GT(other.b, 200) << w << "x" << h << ": an unpicked card stays cream";
   }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Text(engine::LogLevel::Error);
+}
+
+// The cards as a player who owns two skins and wears one sees them
+// (skins-shots/panel-owned-<w>x<h>.png): Crimson says "Owned", Lime "Equipped" on green where
+// the price was, and Tiger keeps its lock and price.
+TEST_F(SkinsShots, ThePanelShowsWhichSkinsAreOwnedAndWhichIsWorn) {
+  game::PreferenceManager::SetCurrentCoins(400);
+  for (const char* name : {"Crimson", "Lime"}) game::PreferenceManager::SetIsSkinPurchased(name);
+  game::PreferenceManager::SetIsSkinEquipped("Lime", true);
+  game::PreferenceManager::SetCurrentSkinNo(1);
+  auto* canvasObject = world.CreateObject("MenuCanvas");
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+  canvas->referenceResolution = {1280, 720};
+  canvas->matchWidthOrHeight = 1;
+  world.CreateObject("Camera")->AddComponent<engine::Camera>();
+  auto panelTemplate = world.GetSystem<engine::AssetDatabase>().Load<engine::Template>(
+      "templates/ui/SkinsPanel.json");
+  ASSERT_TRUE(panelTemplate);
+  engine::GameObject* panel = engine::Instantiate(*panelTemplate, {&canvasObject->GetTransform()});
+  ASSERT_NE(panel, nullptr);
+  panel->SetActive(true);
+  world.RunFrame(1.0 / 60);
+  for (const app::Snapshot& shot : Shoot("panel-owned")) {
+    const int w = shot.width, h = shot.height;
+    // The top row's cards are centred at x 250, 440, 630 and y 415 at 1280x720 (from the
+    // bottom-left); the price or badge strip runs 74 below, its upper part clear of the label.
+    float k = h / 720.0f;
+    auto strip = [&](float x) {
+      return MeanAround(shot, {(x - 55) * k, (415 - 74 + 16) * k, 0}, 1);
+    };
+    EXPECT_TRUE(Green(strip(440))) << w << "x" << h << ": the worn card's badge";
+    EXPECT_FALSE(Green(strip(250))) << w << "x" << h << ": owned, not worn";
+    EXPECT_FALSE(Green(strip(630))) << w << "x" << h;
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Text(engine::LogLevel::Error);
+}
+
+// The player's mosquito in its level wearing the Cowboy hat, before and while invisible, as
+// the player's camera shows it (skins-shots/invisible-off-, invisible-on-<w>x<h>.png) and from
+// close by along the same line (closeup-off.png, closeup-on.png): the hat goes see-through
+// with the body, and comes back with it.
+TEST_F(SkinsShots, TheWornHatFadesWithTheInvisibleMosquito) {
+  game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);  // no intro
+  game::PreferenceManager::SetCurrentSkinNo(3);                // Cowboy: a hat
+  world.GetSystem<engine::SceneManager>().LoadScene("MosquitoLevel");
+  Run(3);
+  engine::GameObject* mosquito = world.Find("Player/Mosquito");
+  ASSERT_NE(mosquito, nullptr);
+  auto* invisible = mosquito->GetComponent<game::Invisibility>();
+  auto* handler = mosquito->GetComponentInChildren<game::SkinsHandler>(true);
+  engine::GameObject* playerCamera = world.Find("Player/PlayerCamera");
+  ASSERT_TRUE(invisible && handler && playerCamera);
+  engine::GameObject* hat = handler->skins.at(3).skinObjects.at(0).Get();
+  ASSERT_TRUE(hat && hat->ActiveInHierarchy());
+
+  Shoot("invisible-off");
+  invisible->SetEnabled(true);
+  Shoot("invisible-on");
+  invisible->SetEnabled(false);
+
+  // Close by: the player's line of view, 7 cm from the mosquito, the player's camera off.
+  const engine::Vec3 head = hat->GetTransform().Position();
+  const engine::Vec3 away = glm::normalize(playerCamera->GetTransform().Position() - head);
+  playerCamera->SetActive(false);
+  auto* closeObject = world.CreateObject("CloseUp");
+  auto* close = closeObject->AddComponent<engine::Camera>();
+  close->nearClipPlane = 0.01f;
+  close->fieldOfView = 40;
+  closeObject->GetTransform().SetPosition(head + away * 0.07f);
+  closeObject->GetTransform().LookAt(head);
+  auto hatColour = [&](const std::string& file) {
+    app::Snapshot shot = Draw(kSizes[0]);
+    std::string error;
+    EXPECT_TRUE(app::Screenshot::WritePng(shot, (dir / file).string(), error)) << error;
+    // The crown of the hat, where the mosquito has bobbed to in this frame.
+    engine::Vec3 crown = hat->GetTransform().Position() + engine::Vec3{0, 0.006f, 0};
+    return MeanAround(shot, close->WorldToScreenPoint(crown), 3);
+  };
+  Rgb before = hatColour("closeup-off.png");
+  invisible->SetEnabled(true);
+  Rgb during = hatColour("closeup-on.png");
+  invisible->SetEnabled(false);
+  Rgb after = hatColour("closeup-back.png");
+  auto apart = [](Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  auto rgb = [](Rgb c) {
+    return std::to_string(int(c.r)) + "," + std::to_string(int(c.g)) + "," +
+           std::to_string(int(c.b));
+  };
+  EXPECT_GT(apart(before, during), 60) << rgb(before) << " -> " << rgb(during) << ": see-through";
+  EXPECT_LT(apart(before, after), 30) << rgb(before) << " -> " << rgb(after) << ": solid again";
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Text(engine::LogLevel::Error);
 }
 

@@ -241,11 +241,18 @@ def card(i, name, price):
         ui("Coin", [rect((34, 34), (-38, -74)), image("data/ui/icon_coin.json")],
            [ui("Price", [rect((90, 40), (56, 0)), text(str(price), 26)])]),
         ui("Lock", [rect((46, 46), (58, 78)), image("data/ui/icon_lock.json")]),
+        # Where the price was: what the player has of it once bought.
+        ui("Owned", [rect((130, 40), (0, -74)), image(color=[0.17, 0.11, 0.08, 0.18])],
+           [ui("Label", [rect((130, 40)), text("Owned", 24)])], active=False),
+        ui("Equipped", [rect((150, 46), (0, -74)), image("data/ui/button_green.json")],
+           [ui("Label", [rect((150, 46), (0, 2)), text("Equipped", 22, [1, 1, 1, 1])])],
+           active=False),
     ]), {
         "Name": name, "Icon": f"data/ui/skin_{name}.json", "Price": price,
         "IconImage": f"{path}/Icon", "dummyCoinImage": f"{path}/CoinBadge",
         "LockImage": f"{path}/Lock", "CoinsImage": f"{path}/Coin",
         "SelectedImage": f"{path}/Selected", "CoinsText": f"{path}/Coin/Price",
+        "OwnedImage": f"{path}/Owned", "EquippedImage": f"{path}/Equipped",
     }
 
 

@@ -15,7 +15,9 @@ SKEETER_DESCRIBE_RECORD(SkinProperties) {
       .Field("LockImage", &SkinProperties::LockImage)
       .Field("CoinsImage", &SkinProperties::CoinsImage)
       .Field("SelectedImage", &SkinProperties::SelectedImage)
-      .Field("CoinsText", &SkinProperties::CoinsText);
+      .Field("CoinsText", &SkinProperties::CoinsText)
+      .Field("OwnedImage", &SkinProperties::OwnedImage)
+      .Field("EquippedImage", &SkinProperties::EquippedImage);
 }
 
 }  // namespace game

@@ -15,7 +15,9 @@ class Text;
 namespace game {
 
 // One card of the skins panel. `Name` is the part of the saved skin keys that names it; the
-// lock and coin pictures go once the skin is bought. `SelectedImage` is for designers only.
+// lock and coin pictures go once the skin is bought, and in their place the card says whether
+// the skin is owned or worn (`OwnedImage`, `EquippedImage`; either may be unset).
+// `SelectedImage` is for designers only.
 struct SkinProperties {
   SKEETER_RECORD(SkinProperties)
 
@@ -28,6 +30,8 @@ struct SkinProperties {
   engine::Ref<engine::GameObject> CoinsImage;
   engine::Ref<engine::GameObject> SelectedImage;
   engine::Ref<engine::Text> CoinsText;
+  engine::Ref<engine::GameObject> OwnedImage;
+  engine::Ref<engine::GameObject> EquippedImage;
 };
 
 }  // namespace game

@@ -76,11 +76,15 @@ SkinPurchseState SkinsPanel::StateOf(int index) const {
 }
 
 void SkinsPanel::UpdateSkinProperties() {
-  for (const SkinProperties& card : skinProperties) {
-    bool locked = !PreferenceManager::GetIsSkinPurchased(card.Name);
+  for (size_t i = 0; i < skinProperties.size(); ++i) {
+    const SkinProperties& card = skinProperties[i];
+    const bool locked = !PreferenceManager::GetIsSkinPurchased(card.Name);
+    const bool worn = StateOf(static_cast<int>(i)) == SkinPurchseState::Equipped;
     SetActive(card.LockImage, locked);
     SetActive(card.CoinsImage, locked);
     SetActive(card.dummyCoinImage, locked);
+    SetActive(card.OwnedImage, !locked && !worn);
+    SetActive(card.EquippedImage, worn);
   }
 }
 

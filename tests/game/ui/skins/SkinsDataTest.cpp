@@ -68,6 +68,8 @@ TEST_F(SkinsData, ThePanelsCardsAndBothModelsListTheSameSkinsInTheSameOrder) {
     SCOPED_TRACE(card.Name);
     EXPECT_TRUE(card.Icon && card.IconImage && card.CoinsText && card.LockImage &&
                 card.CoinsImage && card.dummyCoinImage);
+    ASSERT_TRUE(card.OwnedImage && card.EquippedImage) << "a card says owned or worn";
+    EXPECT_FALSE(card.OwnedImage->ActiveSelf() || card.EquippedImage->ActiveSelf());
     EXPECT_GT(card.Price, 0);
   }
   EXPECT_EQ(cards.size(), 6u);
@@ -127,7 +129,16 @@ TEST_F(SkinsData, TheSavedSkinDressesThePlayersMosquitoAndNoOtherInTheLevel) {
   invisible->SetEnabled(true);
   EXPECT_EQ(Body(*handler->model)->shader, engine::ShaderKind::Transparent);
   EXPECT_EQ(Body(*handler->model)->mainTexture, "ui/body_Cowboy@2x.png");
+  // And the hat with it: no opaque hat floats over a see-through mosquito.
+  for (auto* part : hat->GetComponentsInChildren<engine::Renderer>(true)) {
+    for (size_t i = 0; i < part->MaterialCount(); ++i) {
+      EXPECT_EQ(part->MaterialAt(i)->shader, engine::ShaderKind::Transparent);
+      EXPECT_LT(part->MaterialAt(i)->color.a, 1);
+    }
+  }
   invisible->SetEnabled(false);
+  EXPECT_EQ(brim->MaterialAt(0)->shader, brim->SharedMaterial(0)->shader);
+  EXPECT_EQ(brim->MaterialAt(0)->color.a, brim->SharedMaterial(0)->color.a);
 
   // Another mosquito drawn with the same model keeps the plain body.
   engine::GameObject* other = Place("models/Mosquito.glb");

@@ -53,6 +53,7 @@ class SkinsPanelTest : public testing_support::TestWorld, public ::testing::Test
     engine::Text* price;
     engine::GameObject *lock, *coins, *dummyCoin;
     engine::Button* button;
+    engine::GameObject *owned, *equipped;
   };
 
   engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
@@ -85,7 +86,9 @@ class SkinsPanelTest : public testing_support::TestWorld, public ::testing::Test
                 Child(o, "Lock"),
                 Child(o, "Coins"),
                 Child(o, "DummyCoin"),
-                o->AddComponent<engine::Button>()};
+                o->AddComponent<engine::Button>(),
+                Child(o, "Owned"),
+                Child(o, "Equipped")};
       icons.push_back(std::make_shared<engine::Sprite>());
       game::SkinProperties p;
       p.Name = skins[i].first;
@@ -96,6 +99,8 @@ class SkinsPanelTest : public testing_support::TestWorld, public ::testing::Test
       p.LockImage = card.lock;
       p.CoinsImage = card.coins;
       p.dummyCoinImage = card.dummyCoin;
+      p.OwnedImage = card.owned;
+      p.EquippedImage = card.equipped;
       panel->skinProperties.push_back(p);
       panel->SkinButtons.push_back(card.button);
       cards.push_back(card);
@@ -132,6 +137,20 @@ class SkinsPanelTest : public testing_support::TestWorld, public ::testing::Test
     return !cards[i].lock->ActiveSelf() && !cards[i].coins->ActiveSelf() &&
            !cards[i].dummyCoin->ActiveSelf();
   }
+  // What card `i` shows of its state: its pictures that are up, joined by "+".
+  std::string Face(int i) const {
+    const Card& c = cards[i];
+    std::string face;
+    for (auto [o, what] : {std::pair{c.lock, "lock"},
+                           {c.coins, "coins"},
+                           {c.dummyCoin, "badge"},
+                           {c.owned, "owned"},
+                           {c.equipped, "equipped"}}) {
+      if (o->ActiveSelf()) face += face.empty() ? what : std::string("+") + what;
+    }
+    return face;
+  }
+  static constexpr const char* kLocked = "lock+coins+badge";
   void Own(const std::string& name) { PreferenceManager::SetIsSkinPurchased(name); }
 
   engine::PreferenceStore store{engine::PreferenceStore::InMemory{}, world.GetLog()};
@@ -291,6 +310,50 @@ TEST_F(SkinsPanelTest, EquippingClearsEveryOtherCardAndSavesTheCardIndex) {
   EXPECT_EQ(clips, std::vector<std::string>{"click-out"});
   EXPECT_EQ(entries.back(), "equipped Gold");
   for (int i = 0; i < 2; ++i) EXPECT_EQ(panel->StateOf(i), SkinPurchseState::Purchased);
+}
+
+// What each card shows from the saved values when the panel opens: the lock and the price
+// until bought, then "owned", and "equipped" on the one the mosquito wears (the saved skin
+// number, whatever stale flags say).
+TEST_F(SkinsPanelTest, EachCardShowsLockedOwnedOrEquippedAtAGlance) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> bought, flagged;
+    int skinNo;
+    std::vector<std::string> faces;
+  } cases[] = {
+      {"fresh", {}, {}, -1, {kLocked, kLocked, kLocked}},
+      {"one bought", {"Zebra"}, {}, -1, {kLocked, "owned", kLocked}},
+      {"one worn", {"Red", "Zebra"}, {"Zebra"}, 1, {"owned", "equipped", kLocked}},
+      {"stale flag", {"Red", "Zebra"}, {"Red", "Zebra"}, 0, {"equipped", "owned", kLocked}},
+      {"flag, none worn", {"Gold"}, {"Gold"}, -1, {kLocked, kLocked, "owned"}},
+  };
+  MakePanel(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.DeleteAll();
+    for (const char* name : c.bought) Own(name);
+    for (const char* name : c.flagged) PreferenceManager::SetIsSkinEquipped(name, true);
+    PreferenceManager::SetCurrentSkinNo(c.skinNo);
+    Reopen();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Face(i), c.faces[i]) << "card " << i;
+  }
+}
+
+TEST_F(SkinsPanelTest, BuyingAndEquippingChangeTheCardsAtOnce) {
+  MakePanel(700);
+  Open();
+  panel->OnSkinBtnClick(1);
+  panel->BuyBtnClick();
+  EXPECT_EQ(Face(1), "owned");
+  panel->EquipBtnClick();
+  EXPECT_EQ(Face(1), "equipped");
+  panel->OnSkinBtnClick(2);
+  panel->BuyBtnClick();
+  panel->EquipBtnClick();
+  EXPECT_EQ(Face(1), "owned") << "the badge leaves the card taken off";
+  EXPECT_EQ(Face(2), "equipped");
+  EXPECT_EQ(Face(0), kLocked);
 }
 
 }  // namespace
