@@ -496,7 +496,9 @@ void MosquitoBloodSuckingController::FillBloodBag() {
     return;
   }
   HapticTick();
-  _bloodCollected -= bloodFillRate * GetWorld().GetTime().DeltaTime();
+  // The last frame's pour can be more than is left; the bar stops at empty.
+  _bloodCollected =
+      std::max(0.0f, _bloodCollected - bloodFillRate * GetWorld().GetTime().DeltaTime());
   ReportBlood();
   if (_currentBloodBag) {
     _currentBloodBag->FillBag(bloodFillRate);

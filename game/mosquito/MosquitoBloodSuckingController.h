@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -57,7 +58,8 @@ class MosquitoBloodSuckingController : public engine::Component {
   void TogglePressingFillButton(bool status);
   void ExitFromSuckingBlood();
   void ShowDangerScreen();
-  void DeductBlood(float amount) { _bloodCollected -= amount; }
+  // Takes at most what is carried.
+  void DeductBlood(float amount) { _bloodCollected = std::max(0.0f, _bloodCollected - amount); }
   void EnableFocusImage();
 
   void OnTriggerEnter(engine::Collider& other) override;

@@ -188,6 +188,48 @@ TEST_F(BloodSucking, FillingPoursIntoTheBagAndAnEmptyBarEndsTheDelivery) {
   EXPECT_GE(Count("hub", "EOnBloodCollectedFinished"), 1);
 }
 
+// The last pour of a frame is often more than the bar still holds (0.4 ml a frame here), and
+// the level can end in that very frame: what the mosquito reports when it leaves is never
+// below empty nor above what it carried.
+class LastPour : public BloodSucking, public testing::WithParamInterface<float> {};
+
+TEST_P(LastPour, TheBarStopsAtEmptyAndTheLeftRowSaysSo) {
+  const float carried = GetParam();
+  Build(2);
+  auto* bag = AddBag();
+  world.RunFrame(0.02f);
+  bag->maxAmountInBag = 50;
+  sucking->_bloodCollected = carried;
+  EnterBag(bag);
+  sucking->TogglePressingFillButton(true);
+  for (int frame = 0; frame < 200 && sucking->_bloodCollected > 0; ++frame) world.RunFrame(0.02f);
+  EXPECT_EQ(sucking->_bloodCollected, 0);
+  sucking->TogglePressingFillButton(false);
+  sucking->ExitFromSuckingBlood();  // as the level manager does when the bag ends the level
+  Hold(0.2);
+  ASSERT_EQ(Count("mosquito", "left"), 1);
+  for (const auto& e : events) {
+    if (e.kind == "mosquito" && e.name == "left") {
+      EXPECT_GE(e.args.at("blood").get<float>(), 0);
+      EXPECT_LE(e.args.at("blood").get<float>(), carried);
+    }
+    if (e.kind == "mosquito" && e.name == "blood") {
+      EXPECT_GE(e.args.at("amount").get<int>(), 0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, LastPour, testing::Values(0.3f, 9.9f, 10.05f, 50.0f));
+
+TEST_F(BloodSucking, DeductingMoreThanIsCarriedEmptiesTheBar) {
+  Build(2);
+  sucking->_bloodCollected = 5;
+  sucking->DeductBlood(2);
+  EXPECT_FLOAT_EQ(sucking->_bloodCollected, 3);
+  sucking->DeductBlood(7);
+  EXPECT_EQ(sucking->_bloodCollected, 0);
+}
+
 TEST_F(BloodSucking, AFillKeyAwayFromTheBagPoursNothing) {
   Build(2);
   sucking->_bloodCollected = 10;
