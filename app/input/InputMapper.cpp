@@ -64,6 +64,7 @@ void InputMapper::OnKey(const SDL_KeyboardEvent& e) {
   SDL_Keycode key = e.keysym.sym;
   if (down) {
     _keysDown.insert(key);
+    _input.SetLastDevice(engine::InputDevice::Keyboard);
     _input.TapButton(engine::InputSystem::kAnyButton);
   } else if (!_keysDown.erase(key)) {
     return;  // a release whose press we never saw (focus came back with the key held)
@@ -72,8 +73,13 @@ void InputMapper::OnKey(const SDL_KeyboardEvent& e) {
 }
 
 void InputMapper::OnPadButton(int button, bool down) {
-  if (down) _input.TapButton(engine::InputSystem::kAnyButton);
+  if (down) PadUsed();
   if (auto it = _padBindings.find(button); it != _padBindings.end()) Fire(it->second, down);
+}
+
+void InputMapper::PadUsed() {
+  _input.SetLastDevice(engine::InputDevice::Pad);
+  _input.TapButton(engine::InputSystem::kAnyButton);
 }
 
 void InputMapper::OnPadTriggers() {
@@ -85,12 +91,12 @@ void InputMapper::OnPadTriggers() {
   }
   if ((left > kTriggerThreshold) != _leftTriggerDown) {
     _leftTriggerDown = !_leftTriggerDown;
-    if (_leftTriggerDown) _input.TapButton(engine::InputSystem::kAnyButton);
+    if (_leftTriggerDown) PadUsed();
     Fire(_leftTrigger, _leftTriggerDown);
   }
   if ((right > kTriggerThreshold) != _rightTriggerDown) {
     _rightTriggerDown = !_rightTriggerDown;
-    if (_rightTriggerDown) _input.TapButton(engine::InputSystem::kAnyButton);
+    if (_rightTriggerDown) PadUsed();
     Fire(_rightTrigger, _rightTriggerDown);
   }
 }
@@ -139,7 +145,10 @@ void InputMapper::Handle(const SDL_Event& e) {
       OnPadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID) _input.TapButton(engine::InputSystem::kAnyButton);
+      if (e.button.which != SDL_TOUCH_MOUSEID) {
+        _input.SetLastDevice(engine::InputDevice::Keyboard);
+        _input.TapButton(engine::InputSystem::kAnyButton);
+      }
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         PointerDown(kMousePointer, FromWindow(e.button.x, e.button.y), false);
       }
@@ -200,13 +209,20 @@ engine::Vec2 InputMapper::StickAxis(const std::string& stick) const {
 
 void InputMapper::Update() {
   OnPadTriggers();
+  bool sticksMoved = false;
   for (const InputBindings::Axis& axis : _bindings.axes) {
-    engine::Vec2 v = KeyAxis(axis) + StickAxis(axis.stick);
+    engine::Vec2 stick = StickAxis(axis.stick);
+    sticksMoved |= stick != engine::Vec2(0);
+    engine::Vec2 v = KeyAxis(axis) + stick;
     if (axis.name == "Move") v += _moveStick.Value(_bindings.touchStickRadius);
     if (axis.name == "Look") v += _lookDelta * _bindings.mouseLookSensitivity;
     _input.SetAxis(axis.name, ClampLength(v));
   }
   _lookDelta = engine::Vec2(0);
+  // Only a stick leaving its rest says the pad is in use: one held over a key press must not
+  // take the labels back at once.
+  if (sticksMoved && !_sticksMoved) _input.SetLastDevice(engine::InputDevice::Pad);
+  _sticksMoved = sticksMoved;
 }
 
 void InputMapper::ReleaseAll() {

@@ -47,6 +47,8 @@ class InputMapper {
   void OnKey(const SDL_KeyboardEvent& e);
   void OnPadButton(int button, bool down);
   void OnPadTriggers();
+  // A pad button or trigger went down.
+  void PadUsed();
   void Fire(const std::vector<Binding>& bindings, bool down);
   void PointerDown(int id, engine::Vec2 at, bool leftHalfMoves);
   void PointerMove(int id, engine::Vec2 at, engine::Vec2 delta);
@@ -66,6 +68,7 @@ class InputMapper {
   std::map<int, std::vector<Binding>> _padBindings;  // SDL_GameControllerButton
   std::vector<Binding> _leftTrigger, _rightTrigger;
   bool _leftTriggerDown = false, _rightTriggerDown = false;
+  bool _sticksMoved = false;
   std::set<SDL_Keycode> _keysDown;
 
   std::set<int> _uiPointers;  // pointers that went down on a UI element

@@ -18,15 +18,19 @@ class ControlBindings : public WorldSystem {
 
   void Set(std::string_view control, ControlBinding binding) {
     _bindings.insert_or_assign(std::string(control), std::move(binding));
+    ++_revision;
   }
   // Null for a control nobody described.
   const ControlBinding* Find(std::string_view control) const {
     auto it = _bindings.find(control);
     return it == _bindings.end() ? nullptr : &it->second;
   }
+  // Grows with every Set, so labels that name keys can tell when to look again.
+  unsigned Revision() const { return _revision; }
 
  private:
   std::map<std::string, ControlBinding, std::less<>> _bindings;
+  unsigned _revision = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ namespace engine {
 // One thing the player did, whichever device (or script) did it.
 enum class InputEventKind { Axis, Press, Release, Tap };
 
+// What the player last pressed with: keys and the mouse, or a game controller. Labels that
+// name controls follow it; touch leaves it as it was.
+enum class InputDevice { Keyboard, Pad };
+
 struct InputEvent {
   InputEventKind kind = InputEventKind::Tap;
   std::string name;
@@ -55,6 +59,10 @@ class InputSystem : public WorldSystem {
   // Lets go of every held button and zeroes every axis (focus lost, a scene change).
   void ReleaseAll();
 
+  // The app's mapper says which device each press came from; scripts leave it alone.
+  InputDevice LastDevice() const { return _lastDevice; }
+  void SetLastDevice(InputDevice device) { _lastDevice = device; }
+
   // Every fed event as it arrives (the headless runner records them).
   Event<const InputEvent&>& Events() { return _events; }
 
@@ -75,6 +83,7 @@ class InputSystem : public WorldSystem {
   std::map<std::string, Vec2, std::less<>> _axes;
   std::map<std::string, Button, std::less<>> _buttons;
   Event<const InputEvent&> _events;
+  InputDevice _lastDevice = InputDevice::Keyboard;
 };
 
 }  // namespace engine

@@ -177,4 +177,36 @@ TEST_F(InputMapperTest, EveryPressOfAnyDeviceTapsAnyButton) {
   }
 }
 
+// The HUD names pad buttons while the player plays with a pad: a pad press says so, a key or
+// mouse press takes it back; releases and touches leave it as it was.
+TEST_F(InputMapperTest, TheLastDevicePressedWithIsTheInputsDevice) {
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_Event padUp = pad;
+  padUp.type = SDL_CONTROLLERBUTTONUP;
+  using engine::InputDevice;
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    InputDevice after;
+  };
+  const Case cases[] = {
+      {"a key", Key(SDLK_SPACE, true), InputDevice::Keyboard},
+      {"a pad button", pad, InputDevice::Pad},
+      {"a key coming up", Key(SDLK_SPACE, false), InputDevice::Pad},
+      {"a touch", Finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f), InputDevice::Pad},
+      {"a mouse button", Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), InputDevice::Keyboard},
+      {"a pad button again", pad, InputDevice::Pad},
+      {"the pad button coming up", padUp, InputDevice::Pad},
+      {"an unbound key", Key(SDLK_F7, true), InputDevice::Keyboard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mapper.Handle(c.event);
+    mapper.Update();
+    EXPECT_EQ(input.LastDevice(), c.after);
+  }
+}
+
 }  // namespace

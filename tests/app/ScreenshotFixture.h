@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "OffscreenGl.h"
+#include "app/input/InputBindings.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/Screenshot.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/PreferenceManager.h"
@@ -87,6 +89,8 @@ class ScreenshotFixture : public ::testing::Test {
     assets.SetRoot(SKEETER_ASSETS_DIR);
     assets.SetDefaultFontPath(SKEETER_DEFAULT_FONT);
     world.GetSystem<engine::RenderSystem>().SetScreenSize(1280, 720);
+    // As the app does, so the HUD's key labels show the default keys.
+    app::InputBindings::Defaults().Publish(world.GetSystem<engine::ControlBindings>());
   }
   void TearDown() override { game::PreferenceManager::UseStore(nullptr); }
 
