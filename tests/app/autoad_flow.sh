@@ -7,13 +7,13 @@ set -euo pipefail
 skeeter=$1
 assets=$2
 script=$(dirname "$0")/scripts/autoad-countdown.txt
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+. "$(dirname "$0")/lib/level_run.sh"
+errors_allowed=1
 
+# Each run a fresh player at this level index.
 run() {
-  mkdir -p "$data/$1"
-  "$skeeter" --headless --scene "$assets/scenes/Splash.json" --script "$script" --level "$2" \
-    --data-dir "$data/$1" --log "$data/$1.jsonl" >/dev/null 2>&1
+  save=$data/$1
+  play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$script" --level "$2"
 }
 count() { grep -c "\"kind\":\"autoad\",\"name\":\"$2\"" "$data/$1.jsonl" || true; }
 

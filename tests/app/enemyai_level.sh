@@ -9,17 +9,16 @@ set -euo pipefail
 . "$(dirname "$0")/lib/level_run.sh"
 play_level "$1" "$2/scenes/EnemyAiLevel.json" "$(dirname "$0")/scripts/enemyai-rounds.txt"
 
-for step in "enemyai state \"spot\":\"Cooking\",\"to\":\"Roaming\"" "sight target" \
+# Played at level index 4, and shown as level 5 whatever the save says.
+first level started '"index":4,"shown":5' 0 | grep -q . || fail "the level is not shown as level 5 (index 4)"
+steps "enemyai state \"spot\":\"Cooking\",\"to\":\"Roaming\"" "sight target" \
   "enemyai state \"to\":\"Chase\"" "enemyai state \"to\":\"Attack\"" "enemyai blow" \
   "mosquito health \"change\":-35.0" "enemyai hit" "enemyai state \"to\":\"Search\"" \
   "enemyai search-over" "enemyai state \"spot\":\"Cooking\",\"to\":\"DoingTask\"" \
   "enemyai state \"spot\":\"ReadingNewspaper\",\"to\":\"Roaming\"" \
   "enemyai state \"spot\":\"ReadingNewspaper\",\"to\":\"DoingTask\"" \
   "enemyai state \"spot\":\"LookingInWardrobe\",\"to\":\"DoingTask\"" \
-  "enemyai state \"spot\":\"Cooking\",\"to\":\"Roaming\""; do
-  read -r kind name text <<<"$step"
-  step "$kind" "$name" "${text:-}"
-done
+  "enemyai state \"spot\":\"Cooking\",\"to\":\"Roaming\""
 blows=$(grep '"kind":"enemyai","name":"blow"' "$log" | grep -o '"frame":[0-9]*' | cut -d: -f2)
 prev=""
 for f in $blows; do

@@ -6,13 +6,10 @@ set -euo pipefail
 skeeter=$1
 assets=$2
 script=$(dirname "$0")/scripts/play-first-level.txt
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+. "$(dirname "$0")/lib/level_run.sh"
+errors_allowed=1
 
-run() {
-  "$skeeter" --headless --scene "$assets/scenes/Splash.json" --script "$script" \
-    --data-dir "$data" --log "$data/$1.jsonl" >/dev/null 2>&1
-}
+run() { play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$script"; }
 names() { grep -E "\"kind\":\"($2)\"" "$data/$1.jsonl" | sed -E 's/.*"name":"([^"]*)".*/\1/'; }
 expect() {
   if ! names "$1" "$2" | grep -qx "$3"; then

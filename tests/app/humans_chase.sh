@@ -8,21 +8,17 @@ set -euo pipefail
 . "$(dirname "$0")/lib/level_run.sh"
 play_level "$1" "$2/scenes/HumansLevel.json" "$(dirname "$0")/scripts/humans-chase.txt"
 
-for step in "human state \"to\":\"Patrol\"" "sight target" "human state \"to\":\"Chase\"" \
+# Played at level index 4, and shown as level 5 whatever the save says.
+first level started '"index":4,"shown":5' 0 | grep -q . || fail "the level is not shown as level 5 (index 4)"
+steps "human state \"to\":\"Patrol\"" "sight target" "human state \"to\":\"Chase\"" \
   "human state \"to\":\"Attack\"" "mosquito health \"change\":-35.0" "human landed" \
   "human state \"to\":\"Search\"" "mosquito area \"area\":\"SafeArea\"" \
-  "human state \"why\":\"SearchDone\"" "human state \"to\":\"Task\""; do
-  read -r kind name text <<<"$step"
-  step "$kind" "$name" "${text:-}"
-done
+  "human state \"why\":\"SearchDone\"" "human state \"to\":\"Task\""
 # Out of reach under the sofa, nothing more lands.
 hits_after=$(awk -v after="$previous" 'NR > after' "$log" | grep -c '"kind":"human","name":"landed"' || true)
-[ "$hits_after" -eq 0 ] || { echo "FAIL: $hits_after blows landed after the husband went back to work"; exit 1; }
+[ "$hits_after" -eq 0 ] || fail "$hits_after blows landed after the husband went back to work"
 # The knocked cup: he hears it break on the floor (logged before the fall itself), leaves his
 # task to look, and goes back.
-for step in "human heard" "cup fell" "human state \"to\":\"Investigate\"" \
-  "human state \"why\":\"InvestigationDone\""; do
-  read -r kind name text <<<"$step"
-  step "$kind" "$name" "${text:-}"
-done
+steps "human heard" "cup fell" "human state \"to\":\"Investigate\"" \
+  "human state \"why\":\"InvestigationDone\""
 echo "humans chase: ok"

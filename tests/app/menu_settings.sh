@@ -8,14 +8,10 @@ set -euo pipefail
 skeeter=$1
 assets=$2
 here=$(dirname "$0")
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$here/lib/level_run.sh"
+errors_allowed=1
 
-run() {
-  "$skeeter" --headless --scene "$assets/scenes/Splash.json" --script "$2" --seed 5 \
-    --data-dir "$data" --log "$data/$1.jsonl" >/dev/null 2>&1 || fail "run '$1' exited with $?"
-}
+run() { play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$2" --seed 5; }
 lines() { grep "\"kind\":\"$2\"" "$data/$1.jsonl" | grep "\"name\":\"$3\"" || true; }
 
 run first "$here/scripts/menu-music-off.txt"

@@ -8,14 +8,10 @@ set -euo pipefail
 skeeter=$1
 assets=$2
 here=$(dirname "$0")
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$here/lib/level_run.sh"
+errors_allowed=1
 
-run() {
-  "$skeeter" --headless --scene "$assets/scenes/Splash.json" --script "$2" --seed 7 \
-    --data-dir "$data" --log "$data/$1.jsonl" >/dev/null 2>&1
-}
+run() { play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$2" --seed 7; }
 # "frame name" of each event of a kind, in order.
 events() { grep -E "\"kind\":\"$2\"" "$data/$1.jsonl" | sed -E 's/.*"frame":([0-9]+).*"name":"([^"]*)".*/\1 \2/'; }
 

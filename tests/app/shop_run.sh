@@ -7,7 +7,7 @@ here=$(dirname "$0")
 . "$here/lib/level_run.sh"
 scene=$2/scenes/Shop.json
 
-play_level "$1" "$scene" "$here/scripts/shop-buy.txt"
+play_named first "$1" "$scene" "$here/scripts/shop-buy.txt"
 step shop offer '"level":0,"price":200,"type":"Teleportation"'
 step click Upgrade
 step pref currentCoins '"value":"100"'
@@ -15,14 +15,11 @@ step pref Ability_Teleportation_UpgradeNo '"value":"1"'
 step shop upgraded '"coins":100,"level":1,.*"price":200,"type":"Teleportation"'
 step shop offer '"buyable":false,"coins":100,"level":1,"price":400'
 step click Upgrade
-[ "$(grep -c '"kind":"shop","name":"upgraded"' "$log")" -eq 1 ] ||
-  { echo "FAIL: a level was sold without the coins"; exit 1; }
+[ "$(grep -c '"kind":"shop","name":"upgraded"' "$log")" -eq 1 ] || fail "a level was sold without the coins"
 grep '"kind":"pref","name":"currentCoins"' "$log" | tail -1 | grep -q '"value":"100"}' ||
-  { echo "FAIL: the press without coins changed the saved coins"; exit 1; }
+  fail "the press without coins changed the saved coins"
 
-mv "$log" "$data/first.jsonl"
-previous=0
-play_level "$1" "$scene" "$here/scripts/shop-again.txt"
+play_named again "$1" "$scene" "$here/scripts/shop-again.txt"
 step shop offer '"buyable":true,"coins":400,"level":1,"price":400,"type":"Teleportation"'
 step shop upgraded '"coins":0,"level":2,.*"type":"Teleportation"'
 step shop offer '"buyable":false,"coins":0,"level":2,"price":800'

@@ -8,17 +8,14 @@ set -euo pipefail
 skeeter=$1
 assets=$2
 bots=$(cd "$(dirname "$0")/../levels" && pwd)
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+. "$(dirname "$0")/lib/level_run.sh"
 
-run() {  # INDEX LOG [extra options]
-  local index=$1 log=$2
+run() {  # INDEX NAME [extra options]: a fresh player at level INDEX, logged to $data/NAME.jsonl
+  local index=$1 name=$2
   shift 2
-  mkdir -p "$data/$index"
-  "$skeeter" --headless --fail-on-error --level "$index" --scene "$assets/scenes/Gameplay.json" \
-    --script "$bots/$index.txt" --data-dir "$data/$index" --log "$log" "$@" >/dev/null 2>&1 ||
-    { echo "FAIL: level $index: the run exited with $?"; grep '"error"' "$log" | head -5; exit 1; }
-  rm -rf "$data/$index"
+  save=$data/save-$index
+  play_named "$name" "$skeeter" "$assets/scenes/Gameplay.json" "$bots/$index.txt" --level "$index" "$@"
+  rm -rf "$save"
 }
 
 check() {  # INDEX LOG
@@ -58,14 +55,14 @@ PY
 }
 
 for index in 0 1 2 3 6; do
-  run "$index" "$data/$index.jsonl"
+  run "$index" "$index"
   check "$index" "$data/$index.jsonl"
 done
 
 # A remapped sprint key shows in the sprint step (level 2).
 printf '{"buttons": {"Sprint": {"type": "hold", "keys": ["Right Ctrl"], "pad": ["leftshoulder"]}}}\n' \
   >"$data/input.json"
-run 2 "$data/remapped.jsonl" --input-config "$data/input.json"
+run 2 remapped --input-config "$data/input.json"
 grep '"name":"step-started"' "$data/remapped.jsonl" | grep -q '\[Right Ctrl\].*pad LB' ||
   { echo "FAIL: the remapped sprint key is not in the step text"; exit 1; }
 echo "tutorial levels: ok"

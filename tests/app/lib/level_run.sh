@@ -1,18 +1,45 @@
-# Shared by the scripted level checks: play a scene by script headless into a run log, then
-# check that events come in order. Source it, then:
-#   play_level SKEETER SCENE_FILE SCRIPT_FILE   (sets $log; exits with FAIL on a bad run)
-#   step KIND NAME [TEXT]                        (the next such event after the last step)
-#   frame LINE                                   (the frame of a log line)
+# Shared by the scripted checks of tests/app: play a scene by script headless into a run log,
+# then check its events. Source it, then:
+#   play_level SKEETER SCENE_FILE SCRIPT_FILE [OPTION...]   (into $log; exits with FAIL on a
+#                                                           bad run; options go to the run)
+#   play_named NAME SKEETER SCENE_FILE SCRIPT_FILE [OPTION...]
+#                                     (the same into $data/NAME.jsonl, kept for later checks;
+#                                      the steps start again at its first line)
+#   step KIND NAME [TEXT]             (the next such event after the last step)
+#   steps "KIND NAME [TEXT]"...       (step for each, in order)
+#   first KIND NAME [TEXT [AFTER]]    (its line number, or nothing)
+#   frame LINE                        (the frame of a log line)
+#   fail MESSAGE...                   (says FAIL: MESSAGE and exits)
 # $previous is the log line of the last step, $data a scratch directory removed at exit.
+# Runs save into $save (default $data, so one player goes on from run to run); set it to
+# start another player. A run that logs an error fails, unless errors_allowed is set (runs
+# through the menus and ads, which log the errors the game lives with: no ad to fill).
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 log=$data/run.jsonl
+save=$data
 previous=0
 
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
 play_level() {
-  "$1" --headless --fail-on-error --scene "$2" --script "$3" --data-dir "$data" --log "$log" \
+  local skeeter=$1 scene=$2 script=$3
+  shift 3
+  mkdir -p "$save"
+  [ -n "${errors_allowed:-}" ] || set -- --fail-on-error "$@"
+  "$skeeter" --headless --scene "$scene" --script "$script" --data-dir "$save" --log "$log" "$@" \
     >/dev/null 2>&1 ||
-    { echo "FAIL: the run exited with $? (see the errors in its log)"; grep '"error"' "$log" | head; exit 1; }
+    { echo "FAIL: the run of $script exited with $? (see the errors in its log)"; grep '"error"' "$log" | head; exit 1; }
+}
+
+play_named() {
+  log=$data/$1.jsonl
+  previous=0
+  shift
+  play_level "$@"
 }
 
 # The line number of the first event of this kind and name (with this text in its line)
@@ -25,8 +52,16 @@ first() {
 step() {
   local line
   line=$(first "$1" "$2" "${3:-}")
-  [ -n "$line" ] || { echo "FAIL: no $1 event '$2' ${3:-} after line $previous"; exit 1; }
+  [ -n "$line" ] || fail "no $1 event '$2' ${3:-} after line $previous"
   previous=$line
+}
+
+steps() {
+  local each kind name text
+  for each in "$@"; do
+    read -r kind name text <<<"$each"
+    step "$kind" "$name" "${text:-}"
+  done
 }
 
 frame() { sed -n "$1p" "$log" | grep -o '"frame":[0-9]*' | cut -d: -f2; }
