@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/automation/RecorderSystem.h"
@@ -16,6 +17,42 @@
 #include "game/ui/panels/UiManager.h"
 
 namespace panelstest {
+
+template <class T>
+using Field = engine::Ref<T> game::UiManager::*;
+struct PanelField {
+  Field<engine::GameObject> field;
+  const char* name;
+  bool shown = false;
+};
+
+// The objects the manager shows, hides and writes, by the field that holds each (panels with
+// whether they start shown).
+inline constexpr PanelField kPanels[] = {
+    {&game::UiManager::CompletePanel, "CompletePanel"},
+    {&game::UiManager::FailPanel, "FailPanel"},
+    {&game::UiManager::PausePanel, "PausePanel"},
+    {&game::UiManager::TimeOutPanel, "TimeOutPanel"},
+    {&game::UiManager::FakeLoadingPanel, "FakeLoading"},
+    {&game::UiManager::TaskPanel, "TaskPanel"},
+    {&game::UiManager::CompleteText, "CompleteText"},
+    {&game::UiManager::WinObjPanel, "WinObjPanel", true},
+    {&game::UiManager::DoubleReward_Button, "DoubleReward", true},
+    {&game::UiManager::ClaimSkin_Button, "ClaimSkin"},
+    {&game::UiManager::BloodBar, "BloodBar"},
+    {&game::UiManager::TaskButton, "TaskButton"},
+    {&game::UiManager::MainObjectiveContainer, "MainObjectiveContainer"},
+};
+inline constexpr std::pair<Field<engine::Text>, const char*> kTexts[] = {
+    {&game::UiManager::WinCoinsText, "WinCoins"},
+    {&game::UiManager::DoubleRewardCoinsText, "DoubleCoins"},
+    {&game::UiManager::SKinFillPercentage, "SkinPercent"},
+    {&game::UiManager::MainObjective, "MainObjective"},
+};
+inline constexpr std::pair<Field<engine::Image>, const char*> kImages[] = {
+    {&game::UiManager::SkinOutline, "SkinOutline"},
+    {&game::UiManager::SkinFill, "SkinFill"},
+};
 
 // A level in play with the result panels over it: every panel, button and text the panels
 // write, the coin wallet, and what they tell the analytics and the run log.
@@ -32,25 +69,9 @@ class PanelsFixture : public leveltest::LevelFixture {
     auto* o = world.CreateObject("UiManager");
     o->SetActive(false);
     ui = o->AddComponent<game::UiManager>();
-    ui->CompletePanel = Panel("CompletePanel");
-    ui->FailPanel = Panel("FailPanel");
-    ui->PausePanel = Panel("PausePanel");
-    ui->TimeOutPanel = Panel("TimeOutPanel");
-    ui->FakeLoadingPanel = Panel("FakeLoading");
-    ui->TaskPanel = Panel("TaskPanel");
-    ui->CompleteText = Panel("CompleteText");
-    ui->WinObjPanel = Panel("WinObjPanel", true);
-    ui->DoubleReward_Button = Panel("DoubleReward", true);
-    ui->ClaimSkin_Button = Panel("ClaimSkin");
-    ui->WinCoinsText = TextNamed("WinCoins");
-    ui->DoubleRewardCoinsText = TextNamed("DoubleCoins");
-    ui->SKinFillPercentage = TextNamed("SkinPercent");
-    ui->MainObjective = TextNamed("MainObjective");
-    ui->BloodBar = Panel("BloodBar");
-    ui->TaskButton = Panel("TaskButton");
-    ui->MainObjectiveContainer = Panel("MainObjectiveContainer");
-    ui->SkinOutline = ImageNamed("SkinOutline");
-    ui->SkinFill = ImageNamed("SkinFill");
+    for (const auto& [field, name, shown] : kPanels) ui->*field = Panel(name, shown);
+    for (const auto& [field, name] : kTexts) ui->*field = TextNamed(name);
+    for (const auto& [field, name] : kImages) ui->*field = ImageNamed(name);
     for (const char* name : {"Red", "Green"}) ui->SkinSprites.push_back({name, nullptr, nullptr});
     for (int i = 0; i < 4; ++i) {
       auto* line = &ImageNamed("TaskLine")->GetGameObject();
