@@ -10,8 +10,10 @@
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceManager.h"
+#include "game/core/RunLog.h"
 #include "game/humans/body/Human.h"
 #include "game/humans/states/EnemyStateController.h"
+#include "game/levels/PlayLevelIndex.h"
 #include "game/levels/TaskObject.h"
 #include "game/levels/guidance/CountdownTimer.h"
 #include "game/levels/guidance/DestinationArrow.h"
@@ -154,9 +156,11 @@ void LevelManager::InitializeLevel() {
   if (auto* hub = GameEventHandler::Instance.Get()) hub->LevelInitialized();
 
   auto* panels = ResultPanels::Current.Get();
+  const int shown = PlayLevelIndex::ShownLevel();
   if (auto* label = panels ? panels->LevelNoText.Get() : nullptr) {
-    label->text = "Level " + std::to_string(PreferenceManager::CurrentLeveldummy());
+    label->text = "Level " + std::to_string(shown);
   }
+  RunLog(*this, "level", "started", {{"index", _currentLevelIndex}, {"shown", shown}});
   if (auto* blood = Objective.Get())
     blood->RequiredBloodAmount = static_cast<float>(level->BloodNeeded);
   Orgobj =

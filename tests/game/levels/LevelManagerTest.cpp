@@ -1,6 +1,7 @@
 #include <set>
 
 #include "LevelFixture.h"
+#include "game/levels/PlayLevelIndex.h"
 #include "game/levels/TaskObject.h"
 #include "game/levels/objectives/AvoidStrikes_Objective.h"
 
@@ -144,6 +145,34 @@ TEST_F(LevelFixture, AMissingLevelIndexIsReportedAndNothingIsBuilt) {
   auto* m = Start({"SequenceBox.json"}, 3);
   EXPECT_EQ(m->GetCurrentLevel(), nullptr);
   EXPECT_TRUE(log.Contains("no level template at index 3 (GameLevels holds 1)"));
+}
+
+// The label shows the saved level number, except in a scene that plays its own level index:
+// there the index's own number, and the save stays as it was.
+TEST_F(LevelFixture, TheLevelLabelShowsTheLevelTheSceneReallyPlays) {
+  auto* label = world.CreateObject("LevelNo")->AddComponent<engine::Text>();
+  panels->LevelNoText = label;
+  PreferenceManager::SetCurrentLeveldummy(7);
+  std::vector<std::string> five(5, "SequenceBox.json");
+  auto* m = Start(five, 4);
+  EXPECT_EQ(label->text, "Level 7");
+  world.Destroy(&m->GetGameObject());
+
+  auto* own = world.CreateObject("Tried")->AddComponent<game::PlayLevelIndex>();
+  own->levelIndex = 4;
+  PreferenceManager::SetCurrentLeveldummy(1);
+  world.RunFrame(0.02);
+  EXPECT_EQ(gameManager->CurrentLevel, 4);
+  m = Start(five, 4);
+  EXPECT_EQ(label->text, "Level 5");
+  EXPECT_EQ(PreferenceManager::CurrentLeveldummy(), 1);
+  world.Destroy(&m->GetGameObject());
+
+  // Once that scene is gone, the saved number shows again.
+  world.Destroy(&own->GetGameObject());
+  world.RunFrame(0.02);
+  Start(five, 4);
+  EXPECT_EQ(label->text, "Level 1");
 }
 
 TEST_F(LevelFixture, ProgressionCountsUpAndWrapsToARandomLevelFromTheEighth) {
