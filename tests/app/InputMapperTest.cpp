@@ -209,4 +209,45 @@ TEST_F(InputMapperTest, TheLastDevicePressedWithIsTheInputsDevice) {
   }
 }
 
+// A stick pushed from its rest is the pad in use; one still held when a key goes down does not
+// take the labels back from the keys until it is let go and pushed again. SDL's virtual pad
+// stands in for a real one.
+TEST_F(InputMapperTest, AStickLeavingItsRestIsThePadInUse) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Event added{};
+  added.type = SDL_CONTROLLERDEVICEADDED;
+  added.cdevice.which = index;
+  pads.Handle(added);
+  ASSERT_EQ(pads.Open().size(), 1u) << SDL_GetError();
+  SDL_Joystick* stick = SDL_GameControllerGetJoystick(pads.Open()[0]);
+  auto push = [&](Sint16 x) {
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, x);
+    SDL_GameControllerUpdate();
+    mapper.Update();
+  };
+  using engine::InputDevice;
+  push(0);
+  EXPECT_EQ(input.LastDevice(), InputDevice::Keyboard) << "a stick at rest says nothing";
+  push(30000);
+  EXPECT_EQ(input.LastDevice(), InputDevice::Pad);
+  EXPECT_GT(input.Axis("Move").x, 0.5f);
+  mapper.Handle(Key(SDLK_SPACE, true));
+  push(30000);
+  EXPECT_EQ(input.LastDevice(), InputDevice::Keyboard) << "the stick was already out";
+  push(0);
+  push(30000);
+  EXPECT_EQ(input.LastDevice(), InputDevice::Pad);
+  push(0);
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = SDL_JoystickInstanceID(stick);
+  pads.Handle(removed);  // closed by its owner before SDL lets it go
+  EXPECT_TRUE(pads.Open().empty());
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 }  // namespace
