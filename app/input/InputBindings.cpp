@@ -264,7 +264,7 @@ InputBindings InputBindings::Defaults() {
       // Moving through the buttons of menus, panels and the services' overlays.
       {"UiPrevious", true, {"Up", "Left"}, {"dpup", "dpleft"}},
       {"UiNext", true, {"Down", "Right", "Tab"}, {"dpdown", "dpright"}},
-      {"UiSubmit", true, {"Return"}, {"a"}},
+      {"UiSubmit", true, {"Return", "Space"}, {"a"}},
       {"UiBack", true, {"Escape"}, {"b"}},
   };
   b.axes = {

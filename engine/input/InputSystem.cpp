@@ -47,6 +47,11 @@ bool InputSystem::TakeTap(std::string_view name) {
   return true;
 }
 
+bool InputSystem::AnyButtonThisFrame() const {
+  return std::any_of(_buttons.begin(), _buttons.end(),
+                     [](const auto& entry) { return entry.second.pressed || entry.second.tapped; });
+}
+
 void InputSystem::SetAxis(std::string_view name, Vec2 value) {
   value = glm::clamp(value, Vec2(-1), Vec2(1));
   auto it = _axes.find(name);

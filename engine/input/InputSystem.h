@@ -47,6 +47,8 @@ class InputSystem : public WorldSystem {
   // key press does one thing, not also the thing it just opened (a menu button, then the
   // overlay the button showed, reading the same key in the same frame).
   bool TakeTap(std::string_view name);
+  // Whether any button was pressed or tapped since the last frame ended (this frame's keys).
+  bool AnyButtonThisFrame() const;
 
   // ---- Feeding (the app's device mapper, scripts, tests)
   // Each component is clamped to -1..1.

@@ -26,7 +26,8 @@ class Button : public PointerHandler {
   CallList onRelease;
   // An input button ("Suck", "Fill") that holds this button like a finger while the button
   // can be used, so keys and pad buttons reach on-screen controls; empty for none. Its press
-  // and release act when the input arrives, before the frame's updates, as a touch does.
+  // and release act when the input arrives, before the frame's updates, as a touch does. Like
+  // a finger, it cannot press the button while something else is on top of it (a panel).
   std::string inputButton;
   CallList onPointerEnter;
   CallList onPointerExit;
@@ -45,6 +46,8 @@ class Button : public PointerHandler {
   void OnDisable() override;
 
  private:
+  // Something else would take a pointer at the button's centre.
+  bool Covered();
   // Ends the hold of `pointerId`; true when it held the button.
   bool Release(int pointerId);
 

@@ -16,6 +16,7 @@ namespace engine {
 SKEETER_REGISTER(FocusGroup) {
   t.Field("buttons", &FocusGroup::buttons)
       .Field("highlight", &FocusGroup::highlight)
+      .Field("focusOnOpen", &FocusGroup::focusOnOpen)
       .Field("padding", &FocusGroup::padding)
       .Field("focusScale", &FocusGroup::focusScale)
       .Field("onBack", &FocusGroup::onBack)
@@ -38,6 +39,7 @@ float CanvasScale(const GameObject& object) {
 }  // namespace
 
 void FocusGroup::OnEnable() {
+  if (focusOnOpen) _focused = focusOnOpen;
   GetWorld().GetSystem<FocusNavigation>().Add(*this);
 }
 

@@ -18,13 +18,16 @@ class RectTransform;
 // not interactable are skipped. `highlight` is laid over the focused button, `padding` canvas
 // units bigger on each side; keep it a child of this object drawn after the buttons, with no
 // raycast target. The focused button also grows by `focusScale`. `onBack` is what the back
-// key does (a panel's close).
+// key does (a panel's close). `focusOnOpen` is the button focused each time the group is
+// switched on (a panel's main action); without it, or while it cannot be used, the focus
+// stays where it was.
 class FocusGroup : public Component {
   SKEETER_TYPE(FocusGroup, Component)
 
  public:
   std::vector<Ref<Button>> buttons;
   Ref<RectTransform> highlight;
+  Ref<Button> focusOnOpen;
   float padding = 8;
   float focusScale = 1.08f;
   CallList onBack;

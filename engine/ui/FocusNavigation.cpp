@@ -1,6 +1,7 @@
 #include "engine/ui/FocusNavigation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -14,6 +15,9 @@ namespace engine {
 void FocusNavigation::Add(FocusGroup& group) {
   Remove(group);
   _groups.emplace_back(&group);
+  // A key of this frame may be what opened the group: it is not the group's to use.
+  if (GetWorld().GetSystem<InputSystem>().AnyButtonThisFrame()) _openedByThisFramesKeys = true;
+  _axisArmed = false;
 }
 
 void FocusNavigation::Remove(FocusGroup& group) {
@@ -41,9 +45,21 @@ void FocusNavigation::PointerOver(Button& button) {
   if (std::find(all.begin(), all.end(), &button) != all.end()) group->Focus(&button);
 }
 
+int FocusNavigation::AxisStep() {
+  Vec2 axis = GetWorld().GetSystem<InputSystem>().Axis(kStepAxis);
+  float reach = std::max(std::abs(axis.x), std::abs(axis.y));
+  if (reach < kRearmBelow) _axisArmed = true;
+  if (!_axisArmed || reach < kStepAt) return 0;
+  _axisArmed = false;
+  // Up and left go back through the buttons, down and right on.
+  if (std::abs(axis.y) >= std::abs(axis.x)) return axis.y > 0 ? -1 : 1;
+  return axis.x < 0 ? -1 : 1;
+}
+
 void FocusNavigation::Update() {
   FocusGroup* group = Active();
-  if (!group) return;
+  int step = AxisStep();
+  if (!group || _openedByThisFramesKeys) return;
   Button* focused = group->Focused();
   if (focused && !Reachable(*focused)) return;
   InputSystem& input = GetWorld().GetSystem<InputSystem>();
@@ -55,6 +71,8 @@ void FocusNavigation::Update() {
     group->Move(1);
   } else if (input.TakeTap(kSubmit)) {
     group->Submit();
+  } else if (step != 0) {
+    group->Move(step);
   }
 }
 

@@ -16,13 +16,20 @@ class FocusGroup;
 // takes them, and gives them back when it closes). The keys reach the focused button only
 // where a pointer would: while something else covers it (an overlay over the game), they do
 // nothing here and the highlight is hidden. A key used here is taken (InputSystem::TakeTap),
-// so an overlay the button opens does not act on the same press.
+// so an overlay the button opens does not act on the same press. Pushing the "Move" axis (WASD,
+// a stick) steps the focus too, once per push. A group switched on after this frame's keys came
+// (perhaps by one of them) first acts on the next frame's, so one press of a key bound to two
+// things (Escape: pause and back) does not open a panel and close it at once.
 class FocusNavigation : public WorldSystem {
  public:
   static constexpr const char* kPrevious = "UiPrevious";
   static constexpr const char* kNext = "UiNext";
   static constexpr const char* kSubmit = "UiSubmit";
   static constexpr const char* kBack = "UiBack";
+  static constexpr const char* kStepAxis = "Move";
+  // How far the axis goes for a step, and how near the centre it comes back before the next.
+  static constexpr float kStepAt = 0.5f;
+  static constexpr float kRearmBelow = 0.3f;
 
   explicit FocusNavigation(World& world) : WorldSystem(world) {}
   // Before the systems that draw overlays read the same keys: one that covers the focused
@@ -36,6 +43,7 @@ class FocusNavigation : public WorldSystem {
 
   void Update() override;
   void LateUpdate() override;
+  void FrameEnd() override { _openedByThisFramesKeys = false; }
 
   // A pointer came over a button: the focus follows it when the group with the keys has it,
   // so the highlight never points elsewhere than the mouse.
@@ -46,7 +54,14 @@ class FocusNavigation : public WorldSystem {
   void Remove(FocusGroup& group);
 
  private:
+  // -1 / +1 for a push of the step axis that has not stepped yet, 0 for none.
+  int AxisStep();
+
   std::vector<Ref<FocusGroup>> _groups;  // in the order they were switched on
+  bool _openedByThisFramesKeys = false;
+  // The axis came back to the centre since the last step (or since a group was switched on,
+  // so a stick held from play does not walk the panel).
+  bool _axisArmed = false;
 };
 
 }  // namespace engine

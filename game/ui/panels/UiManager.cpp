@@ -13,6 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/data/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Constants.h"
@@ -158,6 +161,28 @@ void UiManager::Start() {
     hub->EOnTimerEnded.Add(this, &UiManager::OnTimerEnded);
   }
   if (CurrentLevelIndex() < 3) SetActive(AlertMeterContainer, false);
+}
+
+void UiManager::LateUpdate() {
+  LogFocus();
+}
+
+bool UiManager::IsResultPanel(const engine::GameObject& object) const {
+  for (const auto* panel : {&CompletePanel, &FailPanel, &PausePanel, &TimeOutPanel}) {
+    if (panel->Get() == &object) return true;
+  }
+  return false;
+}
+
+void UiManager::LogFocus() {
+  engine::FocusGroup* group = GetWorld().GetSystem<engine::FocusNavigation>().Active();
+  bool ours = group && IsResultPanel(group->GetGameObject());
+  engine::Button* focused = ours ? group->Focused() : nullptr;
+  if (focused == _loggedFocus.Get()) return;
+  _loggedFocus = focused;
+  if (!focused) return;
+  RunLog(*this, "panels", "focus",
+         {{"panel", group->GetGameObject().Name()}, {"button", focused->GetGameObject().Name()}});
 }
 
 // ---- Completion
@@ -427,6 +452,7 @@ void UiManager::OpenPausePanel(bool status) {
     SendLevelEvent(":PausePanel:Open");
     SetTimeScale(0);
   } else {
+    _pauseClosedAtFrame = GetWorld().GetTime().FrameCount();
     SetTimeScale(1);
     ShowInterstitialAd("GameResume");
     SendLevelEvent(":PausePanel:Close");
@@ -442,9 +468,12 @@ bool UiManager::AnyPanelHoldsTheGame() const {
 
 void UiManager::TogglePausePanel() {
   bool open = PausePanel && PausePanel->ActiveSelf();
+  // The pause key reaches both the panel's Resume and the game's pause button; the press
+  // that resumed must not pause again.
+  bool justClosed = _pauseClosedAtFrame == GetWorld().GetTime().FrameCount();
   if (open) {
     OpenPausePanel(false);
-  } else if (!AnyPanelHoldsTheGame()) {
+  } else if (!justClosed && !AnyPanelHoldsTheGame()) {
     OpenPausePanel(true);
   }
 }

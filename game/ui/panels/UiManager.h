@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Button;
 class GameObject;
 class Image;
 class Object;
@@ -100,6 +102,7 @@ class UiManager : public ResultPanels {
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
 
  private:
   void OnTimerEnded();
@@ -118,10 +121,15 @@ class UiManager : public ResultPanels {
   void PlayClip(engine::AudioClip* clip);
   void PlayClick();
   bool AnyPanelHoldsTheGame() const;
+  bool IsResultPanel(const engine::GameObject& object) const;
+  // Logs where the keys' focus is on an open panel, each time it moves.
+  void LogFocus();
 
   int _currentSkinOnComplete = -1;
   float _currentSkinProgress = 0;
   engine::Tween _coinCount;
+  engine::Ref<engine::Button> _loggedFocus;
+  int64_t _pauseClosedAtFrame = -1;
 };
 
 }  // namespace game

@@ -162,4 +162,74 @@ TEST_F(Focus, KeysDoNothingWhileSomethingCoversTheFocusedButton) {
   EXPECT_EQ(pressed, std::vector<std::string>{"A"});
 }
 
+// Escape is both the pause key and the back key: the panel that the pause key opens must not
+// take the same press as its back key and close at once.
+TEST_F(Focus, APanelOpenedByAKeyTakesKeysFromTheNextPressOn) {
+  GameObject* panel = Element("panel", canvasObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}});
+  ButtonAt("Resume", panel, {400, 450});
+  auto* pause = panel->AddComponent<FocusGroup>();
+  pause->onBack.AddListener([panel] { panel->SetActive(false); });
+  panel->SetActive(false);
+  world.RunFrame(0.02);
+  Input().Events().Add(*panel, [panel](const InputEvent& e) {
+    if (e.name == "Pause" && e.kind == InputEventKind::Tap) panel->SetActive(true);
+  });
+
+  Input().TapButton("Pause");
+  Tap(FocusNavigation::kBack);  // one key, two names, one frame
+  EXPECT_TRUE(panel->ActiveSelf()) << "the opening press also closed it";
+  Tap(FocusNavigation::kBack);
+  EXPECT_FALSE(panel->ActiveSelf()) << "the next press is the panel's";
+
+  // Opened by a key during the frame (a menu button's press), the panel has the next frame's.
+  a->onClick.AddListener([panel] { panel->SetActive(true); });
+  Tap(FocusNavigation::kSubmit);
+  ASSERT_TRUE(panel->ActiveSelf());
+  Tap(FocusNavigation::kBack);
+  EXPECT_FALSE(panel->ActiveSelf());
+}
+
+// WASD and the left stick feed "Move": a push steps the focus once, whichever way, and the
+// axis must come back to the centre before it steps again.
+TEST_F(Focus, APushOfTheMoveAxisStepsTheFocusOnce) {
+  world.RunFrame(0.02);
+  auto push = [&](Vec2 axis, int frames = 1) {
+    Input().SetAxis(FocusNavigation::kStepAxis, axis);
+    for (int i = 0; i < frames; ++i) world.RunFrame(0.02);
+  };
+  struct Case {
+    Vec2 axis;
+    Button* expected;
+    const char* what;
+  };
+  std::vector<Case> cases = {
+      {{0, -1}, b, "down: on"},
+      {{1, 0.2f}, c, "right: on"},
+      {{0, 1}, b, "up: back"},
+      {{-0.9f, 0.3f}, a, "left: back"},
+      {{0, 0.4f}, a, "too small a push"},
+      {{0.7f, -0.8f}, b, "mostly down"},
+  };
+  for (const Case& k : cases) {
+    push(k.axis, 5);  // held: one step only
+    EXPECT_EQ(menu->Focused(), k.expected) << k.what;
+    push({0, 0});
+  }
+  push({0, -1});
+  push({0, -0.4f});  // eased off, but not back to the centre
+  push({0, -1});
+  EXPECT_EQ(menu->Focused(), c) << "one step for a push that never came back";
+
+  // A stick already pushed when a panel comes up does not walk it.
+  GameObject* panel = Element("panel", canvasObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}});
+  Button* first = ButtonAt("First", panel, {300, 450});
+  ButtonAt("Second", panel, {500, 450});
+  panel->SetActive(false);
+  auto* dialog = panel->AddComponent<FocusGroup>();
+  world.RunFrame(0.02);
+  panel->SetActive(true);
+  push({0, -1}, 3);
+  EXPECT_EQ(dialog->Focused(), first);
+}
+
 }  // namespace

@@ -272,3 +272,35 @@ TEST_F(UiTest, ATapOfItsInputButtonClicksAShownButtonOnce) {
   world.RunFrame(0.02);
   EXPECT_TRUE(journal.empty()) << "a hidden button ignores its key";
 }
+
+// A key holds an on-screen button as a finger would, so it cannot press one that a panel
+// covers: the game's controls stay still under the pause panel while its keys are used.
+TEST_F(UiTest, AnInputButtonCannotPressAButtonSomethingCovers) {
+  std::vector<std::string> journal;
+  Image* image = ImageAt("suck", canvasObject, {200, 200});
+  auto* button = image->GetGameObject().AddComponent<Button>();
+  button->inputButton = "Suck";
+  ImageAt("glyph", &image->GetGameObject(), {200, 200}, {40, 40});  // its own part
+  Recorded suck(button, &journal, "suck");
+  GameObject* panel = world.CreateObject("panel");
+  panel->AddComponent<Canvas>()->sortingOrder = 10;
+  Image* dim = ImageAt("dim", panel, {400, 300}, {800, 600});
+  auto& input = world.GetSystem<engine::InputSystem>();
+  auto frame = [&] { world.RunFrame(0.02); };
+
+  input.PressButton("Suck");
+  frame();
+  input.ReleaseButton("Suck");
+  input.TapButton("Suck");
+  frame();
+  EXPECT_TRUE(journal.empty()) << "pressed through the panel";
+
+  dim->raycastTarget = false;  // a see-through layer takes no pointer either
+  input.PressButton("Suck");
+  frame();
+  EXPECT_EQ(journal, std::vector<std::string>{"suck press"});
+  dim->raycastTarget = true;  // covered while held: the hold still ends with its key
+  input.ReleaseButton("Suck");
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"suck press", "suck release", "suck click"}));
+}
