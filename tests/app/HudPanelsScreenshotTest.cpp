@@ -11,6 +11,9 @@
 #include "engine/data/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEventHandler.h"
 #include "game/core/GameManager.h"
@@ -26,7 +29,8 @@ namespace {
 using namespace screenshot_test;
 
 // The mosquito's level as a player sees it: the HUD in flight and while sucking, then each
-// result panel and the pause panel, at the reference size and at half of it. Pictures go
+// result panel and the pause panel (with the keys' halo on its main button), at the
+// reference size and at half of it. Pictures go
 // to build/.../hud-shots/<what>-<w>x<h>.png.
 class HudShots : public ScreenshotFixture {
  protected:
@@ -41,6 +45,26 @@ class HudShots : public ScreenshotFixture {
 
   // Both sizes drawn and saved; returns the reference-size picture.
   app::Snapshot ShootFirst(const std::string& what) { return Shoot(what).front(); }
+
+  // How much more golden the band just above the panel's focused button is with the keys'
+  // halo drawn than without it (the group switched off for a second picture).
+  double HaloGain(engine::GameObject* panel, const app::Snapshot& lit) {
+    auto* group = panel->GetComponent<engine::FocusGroup>();
+    engine::Button* focused = group ? group->Focused() : nullptr;
+    if (!focused) return 0;
+    engine::Rect r = focused->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    auto golden = [&](const app::Snapshot& s) {
+      int top = s.height - static_cast<int>(r.Max().y);
+      Rgb c = MeanOfPixels(s, static_cast<int>(r.min.x) + 30, top - 5,
+                           static_cast<int>(r.Max().x) - 30, top - 1);
+      return c.r + c.g - 2 * c.b;
+    };
+    group->SetEnabled(false);
+    double plain = golden(Draw(kSizes[0]));
+    group->SetEnabled(true);
+    Draw(kSizes[0]);
+    return golden(lit) - plain;
+  }
 
   // Ready for the next panel: the level in play again with no panel up.
   void Reset(engine::GameObject* panel) {
@@ -87,6 +111,7 @@ TEST_F(HudShots, TheHudInFlightAndWhileSuckingAndEveryPanel) {
   app::Snapshot complete = ShootFirst("panel-complete");
   EXPECT_TRUE(Cream(MeanIn(complete, 0.258, 0.45, 0.281, 0.55)));
   EXPECT_EQ(ui->WinCoinsText->text, "100");
+  EXPECT_GT(HaloGain(ui->CompletePanel.Get(), complete), 50) << "no halo over Next";
   Reset(ui->CompletePanel.Get());
 
   ui->LevelFail(0.1f);
@@ -107,6 +132,7 @@ TEST_F(HudShots, TheHudInFlightAndWhileSuckingAndEveryPanel) {
   Run(0.5);
   app::Snapshot pause = ShootFirst("panel-pause");
   EXPECT_TRUE(Cream(MeanIn(pause, 0.32, 0.45, 0.344, 0.55)));
+  EXPECT_GT(HaloGain(ui->PausePanel.Get(), pause), 50) << "no halo over Resume";
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
