@@ -8,20 +8,19 @@ skeeter=$1
 assets=$2
 script=$(dirname "$0")/scripts/autoad-countdown.txt
 . "$(dirname "$0")/lib/level_run.sh"
-errors_allowed=1
 
 # Each run a fresh player at this level index.
 run() {
   save=$data/$1
-  play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$script" --level "$2"
+  play_game "$1" "$script" --level "$2"
 }
 count() { grep -c "\"kind\":\"autoad\",\"name\":\"$2\"" "$data/$1.jsonl" || true; }
 
 run first 0
-[ "$(count first skipped)" -ge 1 ] || { echo "FAIL: the first level's notice was not skipped"; exit 1; }
-[ "$(count first tick)" -eq 0 ] || { echo "FAIL: a counter showed in the first level"; exit 1; }
+[ "$(count first skipped)" -ge 1 ] || fail "the first level's notice was not skipped"
+[ "$(count first tick)" -eq 0 ] || fail "a counter showed in the first level"
 grep -q '"text":"Auto iad Skiped due to level 1"' "$data/first.jsonl" ||
-  { echo "FAIL: no skip line in the log"; exit 1; }
+  fail "no skip line in the log"
 
 run later 4
 ticks=$(grep '"kind":"autoad","name":"tick"' "$data/later.jsonl" |
@@ -29,15 +28,15 @@ ticks=$(grep '"kind":"autoad","name":"tick"' "$data/later.jsonl" |
 texts=$(cut -d' ' -f2- <<<"$ticks" | tr '\n' '|')
 expected=""
 for s in 10 09 08 07 06 05 04 03 02 01 00; do expected+="AD in: 00:$s|"; done
-[ "$texts" = "$expected" ] || { echo "FAIL: the counter showed '$texts'"; exit 1; }
+[ "$texts" = "$expected" ] || fail "the counter showed '$texts'"
 prev=""
 for f in $(cut -d' ' -f1 <<<"$ticks"); do
   if [ -n "$prev" ] && [ $((f - prev)) -ne 60 ]; then
-    echo "FAIL: ticks at frames $prev and $f, not a second apart"; exit 1
+    fail "ticks at frames $prev and $f, not a second apart"
   fi
   prev=$f
 done
-[ "$(count later shown)" -eq 1 ] || { echo "FAIL: the interstitial was not asked for once"; exit 1; }
+[ "$(count later shown)" -eq 1 ] || fail "the interstitial was not asked for once"
 grep -q '"kind":"ads","name":"show"' <(grep '"placement":"AutoAd"' "$data/later.jsonl") ||
-  { echo "FAIL: the ad manager was not asked for an AutoAd interstitial"; exit 1; }
+  fail "the ad manager was not asked for an AutoAd interstitial"
 echo "autoad flow: ok"

@@ -23,7 +23,7 @@ blows=$(grep '"kind":"enemyai","name":"blow"' "$log" | grep -o '"frame":[0-9]*' 
 prev=""
 for f in $blows; do
   if [ -n "$prev" ] && [ $((f - prev)) -lt 58 ]; then
-    echo "FAIL: blows at frames $prev and $f, less than a second apart"; exit 1
+    fail "blows at frames $prev and $f, less than a second apart"
   fi
   prev=$f
 done

@@ -7,24 +7,23 @@ skeeter=$1
 assets=$2
 script=$(dirname "$0")/scripts/play-first-level.txt
 . "$(dirname "$0")/lib/level_run.sh"
-errors_allowed=1
 
-run() { play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$script"; }
+run() { play_game "$1" "$script"; }
 names() { grep -E "\"kind\":\"($2)\"" "$data/$1.jsonl" | sed -E 's/.*"name":"([^"]*)".*/\1/'; }
 expect() {
   if ! names "$1" "$2" | grep -qx "$3"; then
-    echo "FAIL: run '$1' has no $2 event '$3'"; exit 1
+    fail "run '$1' has no $2 event '$3'"
   fi
 }
 refuse() {
   if names "$1" "$2" | grep -qx "$3"; then
-    echo "FAIL: run '$1' has a $2 event '$3'"; exit 1
+    fail "run '$1' has a $2 event '$3'"
   fi
 }
 
 run first
 order=$(names first scene | tr '\n' ' ')
-[ "$order" = "Splash MainMenu Loading Gameplay " ] || { echo "FAIL: scene order '$order'"; exit 1; }
+[ "$order" = "Splash MainMenu Loading Gameplay " ] || fail "scene order '$order'"
 expect first design "Gameplay:StartCinematic:Started"
 expect first design "Gameplay:Level1:Started"
 expect first hub "EOnLevelInitialized"

@@ -10,7 +10,7 @@ step hazard fan-entered
 step hub EOnFanPushed
 step hazard fan-left
 pushed=$(sed -n "${previous}p" "$log" | grep -o '"pushed":[0-9.]*' | cut -d: -f2)
-awk -v p="$pushed" 'BEGIN { exit !(p > 1) }' || { echo "FAIL: the fan pushed only $pushed m"; exit 1; }
+awk -v p="$pushed" 'BEGIN { exit !(p > 1) }' || fail "the fan pushed only $pushed m"
 step pickup picked '"type":"Shield"'
 step powerup activated '"type":"Shield"'
 step hazard contact '"touching":true'
@@ -18,9 +18,9 @@ on=$previous
 step hazard contact '"touching":false'
 off=$previous
 [ $(( $(frame "$off") - $(frame "$on") )) -ge 270 ] ||
-  { echo "FAIL: the mosquito left the coil before its 4 s were up"; exit 1; }
+  fail "the mosquito left the coil before its 4 s were up"
 if sed -n "${on},${off}p" "$log" | grep -q '"kind":"mosquito","name":"health"'; then
-  echo "FAIL: the coil hurt the shielded mosquito"; exit 1
+  fail "the coil hurt the shielded mosquito"
 fi
 step frog caught
 step hub EOnFrogCaughtMosquito

@@ -4,13 +4,9 @@
 # Usage: hud_keys.sh SKEETER_BINARY ASSETS_DIR
 set -euo pipefail
 here=$(dirname "$0")
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-log=$data/run.jsonl
-"$1" --headless --fail-on-error --scene "$2/scenes/MosquitoLevel.json" \
-  --script "$here/scripts/hud-keys.txt" --input-config "$here/scripts/hud-keys-input.json" \
-  --data-dir "$data" --log "$log" >/dev/null 2>&1 ||
-  { echo "FAIL: the run exited with $?"; grep '"error"' "$log" | head; exit 1; }
+. "$here/lib/level_run.sh"
+play_level "$1" "$2/scenes/MosquitoLevel.json" "$here/scripts/hud-keys.txt" \
+  --input-config "$here/scripts/hud-keys-input.json"
 
 python3 - "$log" <<'PY'
 import json, sys

@@ -9,9 +9,8 @@ skeeter=$1
 assets=$2
 here=$(dirname "$0")
 . "$here/lib/level_run.sh"
-errors_allowed=1
 
-run() { play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$2" --seed 5; }
+run() { play_game "$1" "$2" --seed 5; }
 lines() { grep "\"kind\":\"$2\"" "$data/$1.jsonl" | grep "\"name\":\"$3\"" || true; }
 
 run first "$here/scripts/menu-music-off.txt"

@@ -23,6 +23,6 @@ step countdown ended
 step hub EOnTimerEnded
 # Doors left shut by the level stay shut.
 if grep -q '"kind":"door","name":"opened".*Door_HallChild' "$log"; then
-  echo "FAIL: the child's door opened"; exit 1
+  fail "the child's door opened"
 fi
 echo "props level: ok"

@@ -9,9 +9,8 @@ skeeter=$1
 assets=$2
 here=$(dirname "$0")
 . "$here/lib/level_run.sh"
-errors_allowed=1
 
-run() { play_named "$1" "$skeeter" "$assets/scenes/Splash.json" "$2" --seed 7; }
+run() { play_game "$1" "$2" --seed 7; }
 # "frame name" of each event of a kind, in order.
 events() { grep -E "\"kind\":\"$2\"" "$data/$1.jsonl" | sed -E 's/.*"frame":([0-9]+).*"name":"([^"]*)".*/\1 \2/'; }
 

@@ -64,5 +64,5 @@ printf '{"buttons": {"Sprint": {"type": "hold", "keys": ["Right Ctrl"], "pad": [
   >"$data/input.json"
 run 2 remapped --input-config "$data/input.json"
 grep '"name":"step-started"' "$data/remapped.jsonl" | grep -q '\[Right Ctrl\].*pad LB' ||
-  { echo "FAIL: the remapped sprint key is not in the step text"; exit 1; }
+  fail "the remapped sprint key is not in the step text"
 echo "tutorial levels: ok"

@@ -5,6 +5,8 @@
 #   play_named NAME SKEETER SCENE_FILE SCRIPT_FILE [OPTION...]
 #                                     (the same into $data/NAME.jsonl, kept for later checks;
 #                                      the steps start again at its first line)
+#   play_game NAME SCRIPT [OPTION...] (the whole game from $assets/scenes/Splash.json with
+#                                      $skeeter, as play_named)
 #   step KIND NAME [TEXT]             (the next such event after the last step)
 #   steps "KIND NAME [TEXT]"...       (step for each, in order)
 #   first KIND NAME [TEXT [AFTER]]    (its line number, or nothing)
@@ -12,8 +14,8 @@
 #   fail MESSAGE...                   (says FAIL: MESSAGE and exits)
 # $previous is the log line of the last step, $data a scratch directory removed at exit.
 # Runs save into $save (default $data, so one player goes on from run to run); set it to
-# start another player. A run that logs an error fails, unless errors_allowed is set (runs
-# through the menus and ads, which log the errors the game lives with: no ad to fill).
+# start another player. A run that logs an error fails, unless errors_allowed is set, as
+# play_game sets it: the menus and ads log errors the game lives with (no ad to fill).
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 log=$data/run.jsonl
@@ -40,6 +42,12 @@ play_named() {
   previous=0
   shift
   play_level "$@"
+}
+
+play_game() {
+  local name=$1 script=$2
+  shift 2
+  errors_allowed=1 play_named "$name" "$skeeter" "$assets/scenes/Splash.json" "$script" "$@"
 }
 
 # The line number of the first event of this kind and name (with this text in its line)
