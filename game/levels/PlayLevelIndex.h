@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -17,12 +18,15 @@ class PlayLevelIndex : public engine::Component {
   int levelIndex = 0;
 
   // The level number the player is shown: the scene's own while one plays a level index,
-  // else the saved one.
+  // else (also in the scenes after it) the saved one.
   static int ShownLevel();
 
  protected:
   void Awake() override;
   void Start() override;
+
+ private:
+  engine::SceneId _scene = 0;  // the scene it plays in
 };
 
 }  // namespace game

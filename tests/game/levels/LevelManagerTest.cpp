@@ -168,8 +168,10 @@ TEST_F(LevelFixture, TheLevelLabelShowsTheLevelTheSceneReallyPlays) {
   EXPECT_EQ(PreferenceManager::CurrentLeveldummy(), 1);
   world.Destroy(&m->GetGameObject());
 
-  // Once that scene is gone, the saved number shows again.
-  world.Destroy(&own->GetGameObject());
+  // Carried on into the next scene (it sits on the persistent game manager), it no longer
+  // applies: the saved number shows again.
+  world.MarkPersistent(&own->GetGameObject());
+  world.SetActiveScene(world.NewSceneId());
   world.RunFrame(0.02);
   Start(five, 4);
   EXPECT_EQ(label->text, "Level 1");
