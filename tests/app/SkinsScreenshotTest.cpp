@@ -39,6 +39,25 @@ class SkinsShots : public ScreenshotFixture {
     if (IsSkipped()) return;
     StartDrawing("skins-shots");
   }
+
+  // The skins panel on a menu canvas as the menu opens it, one frame in; null if it did not load.
+  engine::GameObject* OpenPanel() {
+    auto* canvasObject = world.CreateObject("MenuCanvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 1;
+    world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    auto panelTemplate = world.GetSystem<engine::AssetDatabase>().Load<engine::Template>(
+        "templates/ui/SkinsPanel.json");
+    if (!panelTemplate) return nullptr;
+    engine::GameObject* panel =
+        engine::Instantiate(*panelTemplate, {&canvasObject->GetTransform()});
+    if (!panel) return nullptr;
+    panel->SetActive(true);
+    world.RunFrame(1.0 / 60);
+    return panel;
+  }
 };
 
 TEST_F(SkinsShots, EachSkinPaintsTheBodyInItsColours) {
@@ -92,19 +111,8 @@ TEST_F(SkinsShots, EachSkinPaintsTheBodyInItsColours) {
 // half of it (skins-shots/panel-<w>x<h>.png): the picked card's face turns yellow.
 TEST_F(SkinsShots, ThePanelWithACardPickedAtBothSizes) {
   game::PreferenceManager::SetCurrentCoins(1000);
-  auto* canvasObject = world.CreateObject("MenuCanvas");
-  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-  canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-  canvas->referenceResolution = {1280, 720};
-  canvas->matchWidthOrHeight = 1;
-  world.CreateObject("Camera")->AddComponent<engine::Camera>();
-  auto panelTemplate = world.GetSystem<engine::AssetDatabase>().Load<engine::Template>(
-      "templates/ui/SkinsPanel.json");
-  ASSERT_TRUE(panelTemplate);
-  engine::GameObject* panel = engine::Instantiate(*panelTemplate, {&canvasObject->GetTransform()});
+  engine::GameObject* panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
-  panel->SetActive(true);
-  world.RunFrame(1.0 / 60);
   panel->GetComponent<game::SkinsPanel>()->OnSkinBtnClick(2);
   for (const app::Snapshot& shot : Shoot("panel")) {
     const int w = shot.width, h = shot.height;
@@ -129,19 +137,8 @@ TEST_F(SkinsShots, ThePanelShowsWhichSkinsAreOwnedAndWhichIsWorn) {
   for (const char* name : {"Crimson", "Lime"}) game::PreferenceManager::SetIsSkinPurchased(name);
   game::PreferenceManager::SetIsSkinEquipped("Lime", true);
   game::PreferenceManager::SetCurrentSkinNo(1);
-  auto* canvasObject = world.CreateObject("MenuCanvas");
-  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-  canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-  canvas->referenceResolution = {1280, 720};
-  canvas->matchWidthOrHeight = 1;
-  world.CreateObject("Camera")->AddComponent<engine::Camera>();
-  auto panelTemplate = world.GetSystem<engine::AssetDatabase>().Load<engine::Template>(
-      "templates/ui/SkinsPanel.json");
-  ASSERT_TRUE(panelTemplate);
-  engine::GameObject* panel = engine::Instantiate(*panelTemplate, {&canvasObject->GetTransform()});
+  engine::GameObject* panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
-  panel->SetActive(true);
-  world.RunFrame(1.0 / 60);
   for (const app::Snapshot& shot : Shoot("panel-owned")) {
     const int w = shot.width, h = shot.height;
     // The top row's cards are centred at x 250, 440, 630 and y 415 at 1280x720 (from the
