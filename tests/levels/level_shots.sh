@@ -18,15 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-count=$(python3 - "$assets/scenes/Gameplay.json" <<'PY'
-import json, sys
-text = "\n".join(l for l in open(sys.argv[1]).read().split("\n") if not l.lstrip().startswith("//"))
-for o in json.loads(text)["objects"]:
-    for c in o.get("components", []):
-        if c.get("type") == "LevelManager":
-            print(len(c["GameLevels"]))
-PY
-)
+count=$(python3 "$here/level_count.py" "$assets/scenes/Gameplay.json")
 
 # The bot with a screenshot where it first moves (the mosquito at its start) and mid-play: as
 # it settles on a human when it lands on one, else halfway through the script (screenshots

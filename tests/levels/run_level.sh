@@ -25,15 +25,7 @@ status=0
 ! grep -q '"kind":"log","name":"error"' "$log" || fail "errors in the log"
 
 # The levels the scene lists: the wrap after the last one picks 7 .. count - 1.
-count=$(python3 - "$assets/scenes/Gameplay.json" <<'PY'
-import json, re, sys
-text = "\n".join(l for l in open(sys.argv[1]).read().split("\n") if not l.lstrip().startswith("//"))
-for o in json.loads(text)["objects"]:
-    for c in o.get("components", []):
-        if c.get("type") == "LevelManager":
-            print(len(c["GameLevels"]))
-PY
-)
+count=$(python3 "$here/level_count.py" "$assets/scenes/Gameplay.json")
 
 event() { grep -n "\"kind\":\"$1\",\"name\":\"$2\"" "$log" | head -1 || true; }
 completed=$(event level completed)
