@@ -1,12 +1,9 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusNavigation.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -37,23 +34,12 @@ void Button::OnDisable() {
   Release(_holder);
 }
 
-bool Button::Covered() {
-  auto* rect = GetGameObject().GetComponent<RectTransform>();
-  if (!rect) return false;
-  Graphic* top = GetWorld().GetSystem<UiSystem>().RaycastTopmost(rect->ScreenRect().Center());
-  if (!top) return false;
-  for (Transform* t = &top->GetTransform(); t; t = t->Parent()) {
-    if (t == &GetTransform()) return false;
-  }
-  return true;
-}
-
 void Button::OnInput(const InputEvent& e) {
   if (inputButton.empty() || e.name != inputButton) return;
   // A key holds the button like a finger, so it cannot reach one that a panel covers: the
   // game's controls do not act on keys meant for the panel over them.
   bool starts = e.kind == InputEventKind::Press || e.kind == InputEventKind::Tap;
-  if (starts && !_held && Covered()) return;
+  if (starts && !_held && GetWorld().GetSystem<UiSystem>().Covered(GetGameObject())) return;
   if (e.kind == InputEventKind::Press && !_held && IsInteractable()) {
     _held = true;
     _holder = kInputHolder;

@@ -46,8 +46,6 @@ class Button : public PointerHandler {
   void OnDisable() override;
 
  private:
-  // Something else would take a pointer at the button's centre.
-  bool Covered();
   // Ends the hold of `pointerId`; true when it held the button.
   bool Release(int pointerId);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -171,6 +172,17 @@ Graphic* UiSystem::RaycastTopmost(Vec2 screen) {
 PointerHandler* UiSystem::HandlerAt(Vec2 screen) {
   Graphic* hit = RaycastTopmost(screen);
   return hit ? HandlerOf(hit->GetGameObject()) : nullptr;
+}
+
+bool UiSystem::Covered(const GameObject& element) {
+  auto* rect = element.GetComponent<RectTransform>();
+  if (!rect) return false;
+  Graphic* top = RaycastTopmost(rect->ScreenRect().Center());
+  if (!top) return false;
+  for (Transform* t = &top->GetTransform(); t; t = t->Parent()) {
+    if (t == &element.GetTransform()) return false;
+  }
+  return true;
 }
 
 // ---- Pointers

@@ -33,6 +33,9 @@ class UiSystem : public WorldSystem {
   Graphic* RaycastTopmost(Vec2 screen);
   // The pointer handler a pointer at this point would reach, or null.
   PointerHandler* HandlerAt(Vec2 screen);
+  // Whether something other than the element (and what is below it) would take a pointer at
+  // its centre: a panel over an on-screen control. False for an object with no rect.
+  bool Covered(const GameObject& element);
 
   // Pointer input from the app (or tests). A touch ends with PointerUp; a mouse that stays
   // over the window passes `pointerRemains` so hovering carries on.

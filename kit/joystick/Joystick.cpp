@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kit {
 
@@ -33,7 +34,9 @@ Vec2 ClampLength(Vec2 v, float max) {
 Vec2 Joystick::Axis() const {
   if (_touching) return _touchAxis;
   if (_hasExternal) return ApplyDeadZone(_externalAxis);
-  if (!inputAxis.empty()) {
+  // Keys and pads hold the stick like a finger: not through a panel over it (the completion
+  // panel's arrows and WASD walk its buttons, not the mosquito and the view behind it).
+  if (!inputAxis.empty() && !GetWorld().GetSystem<engine::UiSystem>().Covered(GetGameObject())) {
     if (auto* input = GetWorld().FindSystem<engine::InputSystem>()) {
       return ApplyDeadZone(input->Axis(inputAxis));
     }

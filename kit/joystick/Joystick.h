@@ -15,7 +15,8 @@ namespace kit {
 // An on-screen stick: a touch on the background holds it, the handle image follows the
 // finger within the background's circle, and Axis() gives the offset (-1..1 per component,
 // zero inside the dead zone). When no finger holds it, Axis() reads the external feed set by
-// code or else the InputSystem axis named by `inputAxis` (gamepad, keyboard, scripts).
+// code or else the InputSystem axis named by `inputAxis` (gamepad, keyboard, scripts), that
+// one only while nothing covers the stick (shown or not), as a finger could not reach it.
 class Joystick : public engine::PointerHandler {
   SKEETER_TYPE(Joystick, engine::PointerHandler)
 

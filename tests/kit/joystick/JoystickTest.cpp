@@ -147,3 +147,26 @@ TEST_F(JoystickTest, WithoutAFingerItReadsTheExternalFeedThenTheInputAxis) {
   stick->SetPressed(false);
   EXPECT_FALSE(stick->IsPressed());
 }
+
+// A panel over the stick takes the keys' axis from it as it would a finger: the completion
+// panel's WASD walks its buttons and no longer flies the mosquito behind it. A hidden stick
+// that nothing covers still reads its keys (the level's first second, before it grows in).
+TEST_F(JoystickTest, TheInputAxisDoesNotReachAStickAPanelCovers) {
+  stick->inputAxis = "Move";
+  world.GetSystem<engine::InputSystem>().SetAxis("Move", {0, 1});
+  EXPECT_EQ(stick->Axis(), Vec2(0, 1));
+  stick->GetGameObject().SetActive(false);
+  EXPECT_EQ(stick->Axis(), Vec2(0, 1)) << "hidden, uncovered";
+
+  engine::GameObject* panel = world.CreateObject("Panel");
+  panel->AddComponent<engine::Canvas>()->sortingOrder = 10;
+  auto* dim = panel->AddComponent<engine::RectTransform>();
+  dim->anchorMin = {0, 0};
+  dim->anchorMax = {1, 1};
+  auto* image = panel->AddComponent<engine::Image>();
+  EXPECT_EQ(stick->Axis(), Vec2(0)) << "hidden under the panel";
+  stick->GetGameObject().SetActive(true);
+  EXPECT_EQ(stick->Axis(), Vec2(0)) << "shown under the panel";
+  image->raycastTarget = false;
+  EXPECT_EQ(stick->Axis(), Vec2(0, 1)) << "a see-through layer lets it through";
+}

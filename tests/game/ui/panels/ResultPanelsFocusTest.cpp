@@ -7,6 +7,7 @@
 
 #include "engine/automation/RecorderSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -138,11 +139,16 @@ TEST_F(PanelFocus, TheKeysWalkTheCompletionPanelAndPressOnlyTheFocusedButton) {
   EXPECT_EQ(Focused(), "Home");
   Tap(FocusNavigation::kNext);
   EXPECT_EQ(Focused(), "DoubleReward") << "past the last: the first";
+  engine::GameObject* mosquito = world.Find("Player/Mosquito");
+  ASSERT_TRUE(mosquito);
+  engine::Vec3 at = mosquito->GetTransform().Position();
   Input().SetAxis(FocusNavigation::kStepAxis, {0, -1});  // stick down
-  Run(0.2);
+  Run(0.5);
   Input().SetAxis(FocusNavigation::kStepAxis, {0, 0});
   Frame();
   EXPECT_EQ(Focused(), "Next");
+  EXPECT_LT(glm::distance(mosquito->GetTransform().Position(), at), 0.01f)
+      << "the stick also flew the mosquito behind the panel";
   Tap(FocusNavigation::kPrevious);
   EXPECT_EQ(Focused(), "DoubleReward");
   EXPECT_EQ(Rows("focus"), 5);
