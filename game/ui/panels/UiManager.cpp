@@ -452,7 +452,6 @@ void UiManager::OpenPausePanel(bool status) {
     SendLevelEvent(":PausePanel:Open");
     SetTimeScale(0);
   } else {
-    _pauseClosedAtFrame = GetWorld().GetTime().FrameCount();
     SetTimeScale(1);
     ShowInterstitialAd("GameResume");
     SendLevelEvent(":PausePanel:Close");
@@ -468,12 +467,9 @@ bool UiManager::AnyPanelHoldsTheGame() const {
 
 void UiManager::TogglePausePanel() {
   bool open = PausePanel && PausePanel->ActiveSelf();
-  // The pause key reaches both the panel's Resume and the game's pause button; the press
-  // that resumed must not pause again.
-  bool justClosed = _pauseClosedAtFrame == GetWorld().GetTime().FrameCount();
   if (open) {
     OpenPausePanel(false);
-  } else if (!justClosed && !AnyPanelHoldsTheGame()) {
+  } else if (!AnyPanelHoldsTheGame()) {
     OpenPausePanel(true);
   }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -129,7 +128,6 @@ class UiManager : public ResultPanels {
   float _currentSkinProgress = 0;
   engine::Tween _coinCount;
   engine::Ref<engine::Button> _loggedFocus;
-  int64_t _pauseClosedAtFrame = -1;
 };
 
 }  // namespace game

@@ -185,6 +185,8 @@ TEST_F(PanelFocus, ThePauseKeyAndPadOpenAndCloseThePausePanel) {
   Tap("Pause");
   Tap(FocusNavigation::kBack);  // pad B
   EXPECT_FALSE(pause->ActiveSelf());
+  Tap("Pause");
+  EXPECT_TRUE(pause->ActiveSelf()) << "a press in the very next frame pauses again";
   EXPECT_EQ(Rows("home") + Rows("restart"), 0);
 }
 
