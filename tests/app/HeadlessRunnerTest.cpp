@@ -9,6 +9,7 @@
 #include "app/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -17,18 +18,16 @@ namespace fs = std::filesystem;
 // A scratch directory with a script, a log and a data directory for the preferences.
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
-  fs::path dir;
+  testing_support::TempDir temp{"skeeter-runner"};
+  const fs::path& dir = temp.Path();
   app::AppOptions options;
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skeeter-runner-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     options.headless = true;
     options.dataDir = (dir / "data").string();
     options.log = (dir / "log.jsonl").string();
     options.script = (dir / "script.txt").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   void WriteScript(const std::string& text) { std::ofstream(options.script) << text; }
 

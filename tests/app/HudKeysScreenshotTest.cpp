@@ -5,7 +5,6 @@
 #include "ScreenshotFixture.h"
 #include "app/render/Screenshot.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/SceneManager.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
@@ -34,10 +33,7 @@ class HudKeyShots : public ScreenshotFixture {
   void SetUp() override {
     ScreenshotFixture::SetUp();
     if (IsSkipped()) return;
-    game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);  // no intro
-    world.GetSystem<engine::SceneManager>().LoadScene("MosquitoLevel");
-    Run(3);
-    StartDrawing("hud-keys-shots");
+    StartInMosquitoLevel("hud-keys-shots");
   }
 
   std::string Label(const char* path) const {

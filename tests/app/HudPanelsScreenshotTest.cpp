@@ -8,7 +8,6 @@
 #include "app/render/Screenshot.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -37,10 +36,7 @@ class HudShots : public ScreenshotFixture {
   void SetUp() override {
     ScreenshotFixture::SetUp();
     if (IsSkipped()) return;
-    game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);  // no intro
-    world.GetSystem<engine::SceneManager>().LoadScene("MosquitoLevel");
-    Run(3);  // the level starts, the joystick grows in, the mosquito takes off
-    StartDrawing("hud-shots");
+    StartInMosquitoLevel("hud-shots");
   }
 
   // Both sizes drawn and saved; returns the reference-size picture.

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneManager.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
@@ -103,6 +104,15 @@ class ScreenshotFixture : public ::testing::Test {
 
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) world.RunFrame(1.0 / 60);
+  }
+
+  // The mosquito's level without its intro, 3 s in (the level starts, the joystick grows in,
+  // the mosquito takes off), then drawing into `folder`.
+  void StartInMosquitoLevel(const std::string& folder) {
+    game::PreferenceManager::SetIsFirstTimeLevelPlaying(false);
+    world.GetSystem<engine::SceneManager>().LoadScene("MosquitoLevel");
+    Run(3);
+    StartDrawing(folder);
   }
 
   app::Snapshot Draw(Size size) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/automation/Script.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ TEST(ScriptTest, BadLinesAreNamedByFileAndLine) {
 }
 
 TEST(ScriptTest, OnlyARegularFileWithinTheLimitIsRead) {
-  auto dir = std::filesystem::temp_directory_path() / "skeeter-script-test";
-  std::filesystem::remove_all(dir);
+  testing_support::TempDir temp("skeeter-script");
+  const std::filesystem::path& dir = temp.Path();
   std::filesystem::create_directories(dir / "folder.txt");
   std::ofstream(dir / "fine.txt") << "wait 1\n";
   const std::pair<std::filesystem::path, const char*> cases[] = {
@@ -112,7 +113,6 @@ TEST(ScriptTest, OnlyARegularFileWithinTheLimitIsRead) {
     EXPECT_EQ(app::Script::Load(file.string(), kNames, s, error), *expected == 0) << file;
     EXPECT_NE(error.find(expected), std::string::npos) << error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptTest, TheGameNamesItsControlsAndScenes) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/FileReader.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -13,10 +14,9 @@ using Problem = engine::FileReader::Problem;
 
 class FileReaderTest : public ::testing::Test {
  protected:
-  fs::path dir;
+  testing_support::TempDir temp{"skeeter-read"};
+  const fs::path& dir = temp.Path();
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skeeter-read-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     std::ofstream(dir / "ten.txt", std::ios::binary) << "0123456789";
     std::ofstream(dir / "empty.txt");
     fs::create_directory(dir / "folder.json");
@@ -24,7 +24,6 @@ class FileReaderTest : public ::testing::Test {
     fs::create_symlink("/dev/zero", dir / "zero.json");
     fs::create_symlink(dir / "ten.txt", dir / "link.txt");
   }
-  void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(FileReaderTest, ReadsOnlyRegularFilesWithinTheLimit) {

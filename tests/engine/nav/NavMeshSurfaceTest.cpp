@@ -8,6 +8,7 @@
 
 #include "NavSceneFixture.h"
 #include "engine/nav/NavMesh.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -297,17 +298,6 @@ TEST(NavMeshSurfaceTest, DisablingTheSurfaceDropsItsMeshAndEnablingRebuildsIt) {
 
 class NavSurfaceCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "skeeter-navsurf-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
-
   // A scene whose surface caches to level.navcache in the test's directory, run one frame.
   std::unique_ptr<NavScene> Load(Vec3 boxPosition = {0, 1.25f, 0}) const {
     auto scene = std::make_unique<NavScene>();
@@ -320,7 +310,8 @@ class NavSurfaceCacheTest : public ::testing::Test {
   }
   std::filesystem::path File() const { return _dir / "level.navcache"; }
 
-  std::filesystem::path _dir;
+  testing_support::TempDir _temp{"skeeter-navsurf"};
+  const std::filesystem::path& _dir = _temp.Path();
 };
 
 TEST_F(NavSurfaceCacheTest, IsWrittenThenReusedAndRebuiltWhenASourceMoves) {

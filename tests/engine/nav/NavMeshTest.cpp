@@ -11,6 +11,7 @@
 #include "NavTestSupport.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -256,19 +257,11 @@ class NavCacheTest : public NavMeshTest {
  protected:
   void SetUp() override {
     NavMeshTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "skeeter-nav-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
     _file = _dir / "room.navcache";
     CapturedLog captured;
     ASSERT_TRUE(_mesh->SaveCache(_file, kCacheHash, captured.log))
         << captured.Text(LogLevel::Error);
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
-
   std::string ReadBytes() const {
     std::ifstream in(_file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -278,7 +271,9 @@ class NavCacheTest : public NavMeshTest {
     out << bytes;
   }
 
-  std::filesystem::path _dir, _file;
+  testing_support::TempDir _temp{"skeeter-nav"};
+  const std::filesystem::path& _dir = _temp.Path();
+  std::filesystem::path _file;
 };
 
 TEST_F(NavCacheTest, RoundTripGivesTheSameMesh) {

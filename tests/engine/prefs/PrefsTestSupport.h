@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,30 +11,13 @@
 
 #include "engine/core/Log.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace engine::testing {
 
 // A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "skeeter-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    _path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return _path; }
-  std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-
- private:
-  std::filesystem::path _path;
+struct TempDir : testing_support::TempDir {
+  TempDir() : testing_support::TempDir("skeeter-prefs") {}
 };
 
 using CapturedLog = testing_support::CapturedLog;

@@ -26,6 +26,7 @@
 #include "game/ui/shop/ShopPanel.h"
 #include "kit/toast/Toast.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace shoptest {
 
@@ -49,13 +50,10 @@ class ShopFixture : public ::testing::Test {
   ~ShopFixture() override { game::PreferenceManager::UseStore(nullptr); }
 
   void LoadEmptyScene(const std::string& name) {
-    dir = std::filesystem::temp_directory_path() /
-          ("shop-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir);
+    testing_support::TempDir dir("skeeter-shop");
     std::ofstream(dir / (name + ".json")) << R"({"objects": []})";
     world.GetSystem<engine::SceneManager>().LoadSceneFile(dir / (name + ".json"));
     world.RunFrame(0.02);
-    std::filesystem::remove_all(dir);
   }
 
   engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
@@ -173,7 +171,6 @@ class ShopFixture : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir;
   // Before the world: the panel still logs its closing as the world goes down.
   std::vector<engine::RecordedEvent> shopLog;
   engine::World world{engine::WorldOptions{.echoLogToStderr = false}};
