@@ -35,13 +35,15 @@ Vec2 Joystick::Axis() const {
   if (_touching) return _touchAxis;
   if (_hasExternal) return ApplyDeadZone(_externalAxis);
   // Keys and pads hold the stick like a finger: not through a panel over it (the completion
-  // panel's arrows and WASD walk its buttons, not the mosquito and the view behind it).
-  if (!inputAxis.empty() && !GetWorld().GetSystem<engine::UiSystem>().Covered(GetGameObject())) {
-    if (auto* input = GetWorld().FindSystem<engine::InputSystem>()) {
-      return ApplyDeadZone(input->Axis(inputAxis));
-    }
+  // panel's arrows and WASD walk its buttons, not the mosquito and the view behind it). The
+  // cover test walks the whole UI, so it waits until a key or pad actually pushes the stick.
+  auto* input = inputAxis.empty() ? nullptr : GetWorld().FindSystem<engine::InputSystem>();
+  if (!input) return Vec2(0);
+  Vec2 pushed = ApplyDeadZone(input->Axis(inputAxis));
+  if (pushed == Vec2(0) || GetWorld().GetSystem<engine::UiSystem>().Covered(GetGameObject())) {
+    return Vec2(0);
   }
-  return Vec2(0);
+  return pushed;
 }
 
 void Joystick::SetPressed(bool pressed) {
