@@ -16,6 +16,11 @@ class Graphic : public Component {
 
   float Alpha() const { return color.a; }
   void SetAlpha(float alpha) { color.a = alpha; }
+
+ protected:
+  // A graphic coming or going changes what a pointer would hit.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -64,6 +64,7 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+  Changed();
 }
 
 std::vector<Canvas*> UiSystem::RootCanvasesInOrder() const {
@@ -161,12 +162,16 @@ void UiSystem::Emit(Graphic& graphic, const UiFrame& frame, Vec2 pivot, const Gr
 
 // ---- Hit-testing
 
-Graphic* UiSystem::RaycastTopmost(Vec2 screen) {
-  Collect(_hitScratch);
-  for (auto it = _hitScratch.rbegin(); it != _hitScratch.rend(); ++it) {
+Graphic* UiSystem::TopmostIn(const std::vector<UiDrawItem>& items, Vec2 screen) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->raycastable && UiLayout::Contains(it->frame, screen)) return it->graphic.Get();
   }
   return nullptr;
+}
+
+Graphic* UiSystem::RaycastTopmost(Vec2 screen) {
+  Collect(_hitScratch);
+  return TopmostIn(_hitScratch, screen);
 }
 
 PointerHandler* UiSystem::HandlerAt(Vec2 screen) {
@@ -177,7 +182,20 @@ PointerHandler* UiSystem::HandlerAt(Vec2 screen) {
 bool UiSystem::Covered(const GameObject& element) {
   auto* rect = element.GetComponent<RectTransform>();
   if (!rect) return false;
-  Graphic* top = RaycastTopmost(rect->ScreenRect().Center());
+  Vec2 centre = rect->ScreenRect().Center();
+  int64_t frame = GetWorld().GetTime().FrameCount();
+  bool fresh = frame != _coverFrame || _revision != _coverRevision;
+  if (fresh) {
+    Collect(_coverScratch);
+    _coverFrame = frame;
+    _coverRevision = _revision;
+  }
+  Graphic* top = TopmostIn(_coverScratch, centre);
+  // A cover that stopped catching pointers since the layout was taken is looked at afresh.
+  if (!fresh && top && !top->raycastTarget) {
+    Collect(_coverScratch);
+    top = TopmostIn(_coverScratch, centre);
+  }
   if (!top) return false;
   for (Transform* t = &top->GetTransform(); t; t = t->Parent()) {
     if (t == &element.GetTransform()) return false;

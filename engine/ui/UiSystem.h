@@ -34,8 +34,13 @@ class UiSystem : public WorldSystem {
   // The pointer handler a pointer at this point would reach, or null.
   PointerHandler* HandlerAt(Vec2 screen);
   // Whether something other than the element (and what is below it) would take a pointer at
-  // its centre: a panel over an on-screen control. False for an object with no rect.
+  // its centre: a panel over an on-screen control. False for an object with no rect. Controls
+  // held by keys ask on every read, so the UI is laid out for it once a frame, and again when
+  // a graphic or canvas comes or goes or the cover stops catching pointers; other changes
+  // within the frame (a panel sliding in) show from the next one.
   bool Covered(const GameObject& element);
+  // A graphic or canvas came or went (called by them).
+  void Changed() { ++_revision; }
 
   // Pointer input from the app (or tests). A touch ends with PointerUp; a mouse that stays
   // over the window passes `pointerRemains` so hovering carries on.
@@ -66,6 +71,7 @@ class UiSystem : public WorldSystem {
   };
 
   void Collect(std::vector<UiDrawItem>& out) const;
+  static Graphic* TopmostIn(const std::vector<UiDrawItem>& items, Vec2 screen);
   std::vector<Canvas*> RootCanvasesInOrder() const;
   void Visit(const GameObject& object, const UiFrame& parentFrame, Groups groups, int order,
              bool isCanvas, std::vector<UiDrawItem>& out) const;
@@ -76,6 +82,11 @@ class UiSystem : public WorldSystem {
   std::vector<Ref<Canvas>> _canvases;
   std::vector<UiDrawItem> _drawList;
   std::vector<UiDrawItem> _hitScratch;
+  // Covered()'s layout: the frame and revision it was taken at.
+  std::vector<UiDrawItem> _coverScratch;
+  int64_t _coverFrame = -1;
+  uint64_t _coverRevision = 0;
+  uint64_t _revision = 0;
   std::map<int, Pointer> _pointers;
 };
 
